@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/core/Operations.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Routine.h"
+#include "platform/time/Scheduler.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace rf {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Something attached to a GameObject. The engine calls the hooks below; a class
+// overrides the ones it needs, and only components that override Update,
+// FixedUpdate or LateUpdate are visited in those passes.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    // Whether the component takes part: a disabled component gets no OnEnable,
+    // Start or per-frame calls. Its delayed calls and routines keep going.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const { return live_; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Operations this class offers to be called by name (buttons, animation events,
+    // messages). Classes that offer none leave the default.
+    virtual const OpTable* Operations() const { return nullptr; }
+    bool CallOperation(std::string_view name, const OpArg& arg = {});
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnCollisionStay(Collision&) {}
+    virtual void OnCollisionExit(Collision&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Lifecycle;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable delivered and no OnDisable since
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    bool wantsUpdate_ = false;
+    bool wantsFixedUpdate_ = false;
+    bool wantsLateUpdate_ = false;
+};
+
+// A game behaviour: a component with delayed calls and routines.
+class Behaviour : public Component {
+public:
+    // Delayed calls, in game time. The member function names the operation.
+    template <typename T>
+    void Invoke(void (T::*op)(), float seconds) {
+        InvokeImpl(OpKey::Of(op), Bind(op), seconds, -1.0);
+    }
+    template <typename T>
+    void InvokeRepeating(void (T::*op)(), float seconds, float repeatRate) {
+        InvokeImpl(OpKey::Of(op), Bind(op), seconds, repeatRate);
+    }
+    template <typename T>
+    void CancelInvoke(void (T::*op)()) {
+        CancelInvokeImpl(OpKey::Of(op));
+    }
+    template <typename T>
+    bool IsInvoking(void (T::*op)()) const {
+        return IsInvokingImpl(OpKey::Of(op));
+    }
+    // By name, through this class's operation table (data-driven calls).
+    void Invoke(std::string_view name, float seconds);
+    void CancelInvoke(std::string_view name) { CancelInvokeImpl(OpKey::Named(std::string(name))); }
+    bool IsInvoking(std::string_view name) const {
+        return IsInvokingImpl(OpKey::Named(std::string(name)));
+    }
+    void CancelInvoke();
+    bool IsInvoking() const;
+
+    // Runs the routine up to its first wait inside this call. Refused (with a log
+    // line) while the object is inactive, as nothing could ever resume it.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& which);
+    void StopAllCoroutines();
+
+private:
+    template <typename T>
+    std::function<void()> Bind(void (T::*op)()) {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        T* self = static_cast<T*>(this);
+        return [self, op] { (self->*op)(); };
+    }
+    void InvokeImpl(OpKey key, std::function<void()> call, float seconds, double repeat);
+    void CancelInvokeImpl(const OpKey& key);
+    bool IsInvokingImpl(const OpKey& key) const;
+};
+
+}  // namespace rf
+
+#include "platform/core/GameObject.h"
+
+namespace rf {
+template <typename T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+}  // namespace rf

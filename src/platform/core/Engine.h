@@ -1,0 +1,219 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/scene/AsyncOperation.h"
+#include "platform/time/Clock.h"
+#include "platform/time/RoutineRunner.h"
+#include "platform/time/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace rf {
+
+class Component;
+class GameObject;
+class KeyValueStore;
+
+// A frame-level service of the engine (input polling, audio, rendering): one
+// instance per engine, made on first use through Engine::Service<T>().
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void BeginFrame() {}  // first thing in a frame: input is polled here
+    virtual void Render() {}      // after LateUpdate and animation
+};
+
+struct TimeState {
+    double time = 0.0;          // game time since start (scaled)
+    double unscaledTime = 0.0;  // frame time since start, unscaled
+    double realtime = 0.0;      // real time since start, from the clock
+    double fixedTime = 0.0;
+    float deltaTime = 0.f;
+    float unscaledDeltaTime = 0.f;
+    float timeScale = 1.f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.f / 3.f;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
+// A scene the game can load: built by a function that creates its objects.
+struct SceneEntry {
+    std::string name;
+    int buildIndex;
+    std::function<void()> build;
+};
+
+struct EngineOptions {
+    std::unique_ptr<Clock> clock;           // default: the wall clock
+    std::unique_ptr<KeyValueStore> store;   // default: an in-memory store
+    std::uint64_t seed = 1;
+};
+
+// The engine: owns the loaded scenes, time, delayed calls, routines, the random
+// generator, the save store and the frame loop, and keeps the lifecycle order.
+// Exactly one engine is current at a time; the static facades (Time, Random,
+// SceneManager, ...) read the current one.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // One frame: reads the clock for its real length and runs every pass.
+    void Tick();
+
+    Clock& clock() { return *clock_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineRunner& routines() { return routines_; }
+    std::mt19937_64& random() { return random_; }
+    void Reseed(std::uint64_t seed) { random_.seed(seed); }
+    KeyValueStore& store() { return *store_; }
+    void ReplaceStore(std::unique_ptr<KeyValueStore> store);
+
+    template <typename T>
+    T& Service();
+
+    // Scenes.
+    void RegisterScene(std::string name, int buildIndex, std::function<void()> build);
+    const std::vector<SceneEntry>& RegisteredScenes() const { return sceneEntries_; }
+    const SceneEntry* FindScene(std::string_view name) const;  // letter case ignored
+    const SceneEntry* FindScene(int buildIndex) const;
+    // Builds and wakes the scene at once (start-up, tests). False if unknown.
+    bool LoadSceneNow(const SceneEntry& entry);
+    // The scene replaces the current one at the end of this frame (after rendering).
+    AsyncOperation RequestLoad(const SceneEntry* entry, bool async, std::string_view asked);
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+    // The scene that objects made now belong to (a scene under construction, or the
+    // active one).
+    Scene& BuildTarget();
+
+    // Object lifecycle, used by GameObject, Component and the facades.
+    GameObject& CreateObject(std::string name);
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void QueueDestroy(GameObject& object, float seconds);
+    void QueueDestroy(Component& component);
+    void MoveToPersistent(GameObject& object);
+    // Builds objects dormant until EndBuild wakes them, in creation order.
+    void BeginBuild(Scene* target = nullptr);
+    void EndBuild();
+
+    // Application.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Every live component of the loaded scenes, for whole-game calls.
+    template <typename F>
+    void ForEachLiveComponent(F&& f);
+
+private:
+    struct Build {
+        Scene* target;
+        std::vector<Ref<GameObject>> objects;
+    };
+    struct PendingLoad {
+        const SceneEntry* entry = nullptr;
+        std::shared_ptr<AsyncState> state;
+        bool async = false;
+        std::unique_ptr<Scene> staging;
+        std::vector<Ref<GameObject>> built;
+        int stage = 0;  // 0 requested, 1 built, 2 systems prepared
+    };
+    struct DelayedDestroy {
+        double due;
+        Ref<GameObject> object;
+    };
+    enum Pass { kUpdate, kFixedUpdate, kLateUpdate, kPassCount };
+
+    void RunStarts();
+    void RunPass(Pass pass);
+    void RunFrame(double realDelta);
+    void ActivateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void Propagate(GameObject& object, bool active);
+    void RefreshHierarchyFlags(GameObject& object);
+    void Wake(const std::vector<Ref<GameObject>>& objects);
+    void FlushDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void Retire(Component& c);
+    void UnloadScene(std::unique_ptr<Scene> scene);
+    void AdvanceLoad();
+    void ActivateLoaded();
+    void ForEachSystem(const std::function<void(SceneSystem&)>& f);
+    void CompactPasses();
+
+    static Engine* current_;
+    Engine* previous_ = nullptr;
+
+    std::unique_ptr<Clock> clock_;
+    double clockStart_ = 0.0;
+    double lastTick_ = 0.0;
+    TimeState time_;
+    Scheduler scheduler_;
+    RoutineRunner routines_;
+    std::mt19937_64 random_;
+    std::unique_ptr<KeyValueStore> store_;
+
+    std::vector<SceneEntry> sceneEntries_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::unique_ptr<PendingLoad> pendingLoad_;
+    std::vector<Build> builds_;
+
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Component*> passes_[kPassCount];
+    bool passesDirty_ = false;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool quitRequested_ = false;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> services_;
+};
+
+template <typename T>
+T& Engine::Service() {
+    for (auto& [type, service] : services_)
+        if (type == typeid(T)) return static_cast<T&>(*service);
+    auto created = std::make_unique<T>();
+    T& result = *created;
+    services_.emplace_back(typeid(T), std::move(created));
+    return result;
+}
+
+}  // namespace rf
+
+#include "platform/core/GameObject.h"
+
+namespace rf {
+template <typename F>
+void Engine::ForEachLiveComponent(F&& f) {
+    for (Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
+        if (!scene) continue;
+        for (GameObject* object : scene->Objects())
+            for (const auto& c : object->components())
+                if (c->isActiveAndEnabled()) f(*c);
+    }
+}
+}  // namespace rf

@@ -1,0 +1,116 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace rf {
+
+namespace detail {
+const std::vector<Transform*>& ChildrenOf(const Transform& t) { return t.children(); }
+const Transform* ParentOf(const Transform& t) { return t.parent(); }
+GameObject& ObjectOf(const Transform& t) { return t.gameObject(); }
+}  // namespace detail
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+    transform_ = std::make_unique<Transform>();
+    transform_->gameObject_ = this;
+}
+
+GameObject::~GameObject() {
+    // The engine detaches an object before freeing it; this keeps a parent's list
+    // sound even when a whole scene is torn down at once.
+    if (transform_->parent_) {
+        auto& siblings = transform_->parent_->children_;
+        std::erase(siblings, transform_.get());
+    }
+    for (Transform* child : transform_->children_) child->parent_ = nullptr;
+    components_.clear();
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    GameObject& object = Engine::Current().CreateObject(std::move(name));
+    if (parent) object.transform().SetParent(parent, false);
+    return object;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    Engine::Current().OnActiveChanged(*this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
+                                 bool wantsFixedUpdate, bool wantsLateUpdate) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    c.wantsUpdate_ = wantsUpdate;
+    c.wantsFixedUpdate_ = wantsFixedUpdate;
+    c.wantsLateUpdate_ = wantsLateUpdate;
+    components_.push_back(std::move(component));
+    Engine::Current().OnComponentAttached(c);
+}
+
+void GameObject::SendMessage(std::string_view operation, const OpArg& arg) {
+    if (!activeInHierarchy_) return;
+    // A receiver may add or remove components; walk the ones there now.
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : components_) receivers.emplace_back(c.get());
+    for (auto& ref : receivers)
+        if (ref) ref->CallOperation(operation, arg);
+}
+
+void GameObject::BroadcastMessage(std::string_view operation, const OpArg& arg) {
+    if (!activeInHierarchy_) return;
+    std::vector<Ref<GameObject>> targets{Ref<GameObject>(this)};
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (targets[i])
+            for (Transform* child : targets[i]->transform().children())
+                targets.emplace_back(&child->gameObject());
+    for (auto& target : targets)
+        if (target) target->SendMessage(operation, arg);
+}
+
+GameObject* GameObject::Find(std::string_view objectName) {
+    Engine& engine = Engine::Current();
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (GameObject* o : scene->Objects())
+            if (o->activeInHierarchy_ && o->name == objectName) return o;
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view wanted) {
+    auto all = FindGameObjectsWithTag(wanted);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view wanted) {
+    Engine& engine = Engine::Current();
+    std::vector<GameObject*> found;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (GameObject* o : scene->Objects())
+            if (o->activeInHierarchy_ && o->tag == wanted) found.push_back(o);
+    return found;
+}
+
+void Destroy(GameObject* object, float seconds) {
+    if (!object) return;
+    Engine::Current().QueueDestroy(*object, seconds);
+}
+
+void Destroy(Component* component) {
+    if (!component) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Warning("the transform of \"{}\" cannot be destroyed on its own; destroy the object",
+                     component->gameObject().name);
+        return;
+    }
+    Engine::Current().QueueDestroy(*component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Engine::Current().MoveToPersistent(*object);
+}
+
+}  // namespace rf

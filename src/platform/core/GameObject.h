@@ -1,0 +1,183 @@
+#pragma once
+
+#include "platform/core/Operations.h"
+#include "platform/core/Ref.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace rf {
+
+class Component;
+class Scene;
+class Transform;
+
+// A thing in a scene: a name, a tag, a layer, an active switch, a transform and
+// components. Objects are made with Create (or Instantiate) and end with Destroy or
+// with their scene.
+class GameObject final : public Object {
+public:
+    // Makes an object in the scene being built or played, optionally under a parent
+    // (keeping the local layout at the origin of the parent).
+    static GameObject& Create(std::string name, Transform* parent = nullptr);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Waking and enabling (or disabling) of this object and its active children
+    // happens inside the call.
+    void SetActive(bool value);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args);
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named operation on every component of this object that offers it;
+    // silently nothing where none does. Inactive objects receive nothing.
+    void SendMessage(std::string_view operation, const OpArg& arg = {});
+    // The same for this object and all its active descendants.
+    void BroadcastMessage(std::string_view operation, const OpArg& arg = {});
+
+    // The first active object of that name (or tag) in the loaded scenes, or none.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Transform;
+    friend class Lifecycle;
+
+    explicit GameObject(std::string objectName);
+    void AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
+                         bool wantsFixedUpdate, bool wantsLateUpdate);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    std::unique_ptr<Transform> transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool dormant_ = false;  // built but not yet woken (scene or prefab under construction)
+    bool destroyQueued_ = false;
+};
+
+// Ends the object (with its children) at the end of this frame, or after `seconds`
+// of game time.
+void Destroy(GameObject* object, float seconds = 0.f);
+void Destroy(Component* component);
+// Keeps the object (a root, or the root of it) alive across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace rf
+
+#include "platform/core/Component.h"
+
+namespace rf {
+
+namespace detail {
+// Hierarchy access for the templates below, which cannot see Transform's definition.
+const std::vector<Transform*>& ChildrenOf(const Transform& t);
+const Transform* ParentOf(const Transform& t);
+GameObject& ObjectOf(const Transform& t);
+}  // namespace detail
+
+template <typename T, typename... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
+    static_assert(!std::is_same_v<T, Transform>, "every object already has its transform");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& result = *component;
+    // A class is visited each frame only when it (or a base of its own) overrides
+    // the pass: the member pointer then no longer has Component's type.
+    constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    constexpr bool fixed = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    AttachComponent(std::move(component), update, fixed, late);
+    return result;
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    if constexpr (std::is_same_v<T, Transform>) {
+        return transform_.get();
+    } else {
+        for (const auto& c : components_)
+            if (auto* match = dynamic_cast<T*>(c.get())) return match;
+        return nullptr;
+    }
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* match = dynamic_cast<T*>(c.get())) out.push_back(match);
+    return out;
+}
+
+template <typename T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                                   bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+        if (auto* match = dynamic_cast<T*>(c.get())) {
+            out.push_back(match);
+            if (firstOnly) return;
+        }
+    }
+    for (Transform* child : detail::ChildrenOf(*transform_)) {
+        detail::ObjectOf(*child).CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_.get(); t; t = detail::ParentOf(*t))
+        if (T* match = detail::ObjectOf(*t).GetComponent<T>()) return match;
+    return nullptr;
+}
+
+}  // namespace rf
+
+// Every user of objects needs their transforms.
+#include "platform/core/Transform.h"

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace rf {
+
+class Component;
+template <typename T>
+class OpTableBuilder;
+
+// The argument of an operation called by name: from a button wired in a scene,
+// an animation event, or a message such as "ApplyDamage" with an amount.
+using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+// The operations a component class offers to be called by name. A class builds its
+// table once (a function-local static) and returns it from Component::Operations().
+class OpTable {
+public:
+    using Call = std::function<void(Component&, const OpArg&)>;
+
+    template <typename T>
+    static OpTableBuilder<T> For();
+
+    const Call* Find(std::string_view name) const {
+        for (const auto& entry : entries_)
+            if (entry.name == name) return &entry.call;
+        return nullptr;
+    }
+
+    // Loose conversion between the argument kinds, as data-driven calls need:
+    // an int event parameter reaches a float operation, and so on.
+    template <typename P>
+    static std::decay_t<P> Convert(const OpArg& arg) {
+        using V = std::decay_t<P>;
+        if constexpr (std::is_same_v<V, std::string>) {
+            if (auto s = std::get_if<std::string>(&arg)) return *s;
+            return {};
+        } else {
+            if (auto i = std::get_if<int>(&arg)) return static_cast<V>(*i);
+            if (auto f = std::get_if<float>(&arg)) return static_cast<V>(*f);
+            if (auto b = std::get_if<bool>(&arg)) return static_cast<V>(*b);
+            return V{};
+        }
+    }
+
+private:
+    template <typename T>
+    friend class OpTableBuilder;
+    struct Entry {
+        std::string name;
+        Call call;
+    };
+    std::vector<Entry> entries_;
+};
+
+template <typename T>
+class OpTableBuilder {
+public:
+    template <typename R, typename... Params>
+    OpTableBuilder& Add(std::string name, R (T::*op)(Params...)) {
+        static_assert(sizeof...(Params) <= 1, "operations take at most one argument");
+        table_.entries_.push_back({std::move(name), [op](Component& c, const OpArg& arg) {
+                                       T& self = static_cast<T&>(c);
+                                       if constexpr (sizeof...(Params) == 0) {
+                                           (void)arg;
+                                           (self.*op)();
+                                       } else {
+                                           (self.*op)(OpTable::Convert<Params...>(arg));
+                                       }
+                                   }});
+        return *this;
+    }
+    operator OpTable() && { return std::move(table_); }
+
+private:
+    OpTable table_;
+};
+
+template <typename T>
+OpTableBuilder<T> OpTable::For() {
+    return {};
+}
+
+}  // namespace rf

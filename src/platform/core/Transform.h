@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace rf {
+
+// Position, rotation and scale of an object, relative to its parent. Axes: +Y up,
+// +Z forward, +X right; Euler angles are degrees applied Z, then X, then Y, and are
+// read back in 0..360.
+class Transform final : public Component {
+public:
+    glm::vec3 localPosition() const { return localPosition_; }
+    glm::quat localRotation() const { return localRotation_; }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& q);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(rotation()) * world;
+    }
+
+    void Translate(const glm::vec3& delta, bool inWorldSpace = false);
+    void Rotate(const glm::vec3& eulerDegrees, bool inWorldSpace = false);
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void LookAt(const Transform& target) { LookAt(target.position()); }
+
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // With `worldPositionStays` the object keeps where it is in the world; without,
+    // it keeps its local layout under the new parent.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // The child at `index`, or none (with a log line) when out of range.
+    Transform* GetChild(int index) const;
+    // The direct child of that name; a path "a/b" walks down.
+    Transform* Find(std::string_view path) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    bool IsChildOf(const Transform& other) const;
+
+    // Counts writes of this transform's pose, so that a body can see that game code
+    // moved its object.
+    unsigned long long writeCount() const { return writeCount_; }
+
+    static glm::quat QuatFromEuler(const glm::vec3& degrees);
+    static glm::vec3 EulerFromQuat(const glm::quat& q);
+
+private:
+    friend class GameObject;
+
+    void Touch() { ++writeCount_; }
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+    unsigned long long writeCount_ = 0;
+};
+
+}  // namespace rf

@@ -1,0 +1,31 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/core/Engine.h"
+
+#include <string>
+
+namespace rf {
+
+void SceneManager::LoadScene(std::string_view name) {
+    Engine& e = Engine::Current();
+    e.RequestLoad(e.FindScene(name), false, name);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    Engine& e = Engine::Current();
+    e.RequestLoad(e.FindScene(buildIndex), false, "#" + std::to_string(buildIndex));
+}
+
+AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
+    Engine& e = Engine::Current();
+    return e.RequestLoad(e.FindScene(name), true, name);
+}
+
+AsyncOperation SceneManager::LoadSceneAsync(int buildIndex) {
+    Engine& e = Engine::Current();
+    return e.RequestLoad(e.FindScene(buildIndex), true, "#" + std::to_string(buildIndex));
+}
+
+Scene& SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+
+}  // namespace rf

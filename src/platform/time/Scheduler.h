@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace rf {
+
+class Component;
+
+// Names a delayed operation: the member function itself, or a name from data.
+class OpKey {
+public:
+    template <typename M>
+    static OpKey Of(M member) {
+        static_assert(sizeof(M) <= sizeof(Bytes), "member pointer too large for an OpKey");
+        OpKey key;
+        std::memcpy(key.bytes_.data(), &member, sizeof(M));
+        key.type_ = &typeid(M);
+        return key;
+    }
+    static OpKey Named(std::string name) {
+        OpKey key;
+        key.name_ = std::move(name);
+        return key;
+    }
+    friend bool operator==(const OpKey& a, const OpKey& b) {
+        return a.bytes_ == b.bytes_ && a.type_ == b.type_ && a.name_ == b.name_;
+    }
+
+private:
+    using Bytes = std::array<unsigned char, 2 * sizeof(void*)>;
+    Bytes bytes_{};
+    const std::type_info* type_ = nullptr;
+    std::string name_;
+};
+
+// Delayed calls by operation, in game time: they stand still while the time scale
+// is 0. A call is due in the first frame whose game time has reached its time; due
+// calls run in due order (ties in the order they were asked for). Calls of a
+// destroyed component are dropped; disabling it does not cancel them.
+class Scheduler {
+public:
+    void Add(const Component& owner, OpKey key, std::function<void()> call, double now,
+             double delay, double repeatRate = -1.0);
+    void Cancel(const Component& owner);
+    void Cancel(const Component& owner, const OpKey& key);
+    bool IsInvoking(const Component& owner) const;
+    bool IsInvoking(const Component& owner, const OpKey& key) const;
+
+    void RunDue(double now);
+    size_t Pending() const;
+
+private:
+    struct Entry {
+        double due;
+        unsigned long long order;
+        const Component* owner;
+        std::shared_ptr<LifeToken> ownerLife;
+        OpKey key;
+        std::function<void()> call;
+        double repeatRate;
+        bool cancelled = false;
+    };
+    struct Later {
+        bool operator()(const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) const {
+            return a->due != b->due ? a->due > b->due : a->order > b->order;
+        }
+    };
+
+    void DropCancelled();
+
+    std::vector<std::shared_ptr<Entry>> heap_;  // min-heap on (due, order)
+    std::vector<std::shared_ptr<Entry>> batch_;  // the calls being run by RunDue
+    unsigned long long nextOrder_ = 0;
+};
+
+}  // namespace rf
