@@ -75,7 +75,7 @@ public:
                                    }});
         return *this;
     }
-    operator OpTable() && { return std::move(table_); }
+    operator OpTable() const { return table_; }
 
 private:
     OpTable table_;

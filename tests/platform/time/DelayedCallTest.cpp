@@ -1,0 +1,123 @@
+#include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace rf::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Clockwork : public Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void Ring() { journal->push_back("Ring@" + std::to_string(Time::frameCount())); }
+    void Tick() { journal->push_back("Tick"); }
+    void CancelRing() { CancelInvoke(&Clockwork::Ring); }
+    const OpTable* Operations() const override {
+        static const OpTable table = OpTable::For<Clockwork>().Add("Ring", &Clockwork::Ring);
+        return &table;
+    }
+};
+
+class DelayedCallTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal;
+    TestWorld world;
+    Clockwork* clock = nullptr;
+
+    void SetUp() override {
+        world.Load("Hall", [&] {
+            clock = &GameObject::Create("Clock").AddComponent<Clockwork>();
+            clock->journal = &journal;
+        });
+        world.Step(0.1f);  // frame 1: started
+    }
+};
+
+TEST_F(DelayedCallTest, RunsInTheFirstFrameThatReachesItsTime) {
+    clock->Invoke(&Clockwork::Ring, 0.25f);
+    EXPECT_TRUE(clock->IsInvoking(&Clockwork::Ring));
+    world.Step(0.1f);  // 0.1 elapsed
+    world.Step(0.1f);  // 0.2
+    EXPECT_TRUE(journal.empty());
+    world.Step(0.1f);  // 0.3: due
+    EXPECT_THAT(journal, ElementsAre("Ring@4"));
+    EXPECT_FALSE(clock->IsInvoking(&Clockwork::Ring));
+}
+
+TEST_F(DelayedCallTest, ExactDelaysDoNotSlipAFrame) {
+    // 50 frames of 0.02 s add up to a hair under 1 s in floating point.
+    clock->Invoke(&Clockwork::Ring, 1.f);
+    for (int i = 0; i < 49; ++i) world.Step(0.02f);
+    EXPECT_TRUE(journal.empty());
+    world.Step(0.02f);
+    EXPECT_THAT(journal, ElementsAre("Ring@51"));
+}
+
+TEST_F(DelayedCallTest, GameTimeDelaysStandStillWhileTheTimeScaleIsZero) {
+    clock->Invoke(&Clockwork::Ring, 0.5f);
+    world.SetTimeScale(0.f);
+    world.Run(10.f, 0.1f);
+    EXPECT_TRUE(journal.empty());
+    world.SetTimeScale(1.f);
+    world.Run(0.5f, 0.1f);
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST_F(DelayedCallTest, CancelAndRepeat) {
+    clock->InvokeRepeating(&Clockwork::Tick, 0.1f, 0.2f);
+    clock->Invoke(&Clockwork::Ring, 0.3f);
+    clock->CancelInvoke(&Clockwork::Ring);
+    world.Run(0.6f, 0.1f);  // ticks at 0.1, 0.3, 0.5
+    EXPECT_THAT(journal, ElementsAre("Tick", "Tick", "Tick"));
+    clock->CancelInvoke();
+    world.Run(1.f, 0.1f);
+    EXPECT_EQ(journal.size(), 3u);
+    EXPECT_FALSE(clock->IsInvoking());
+}
+
+TEST_F(DelayedCallTest, ACallCancellingAnotherDueCallInTheSameFrameWins) {
+    Clockwork& other = GameObject::Create("Other").AddComponent<Clockwork>();
+    other.journal = &journal;
+    // Both due in the same frame; the first cancels the second.
+    clock->Invoke(&Clockwork::CancelRing, 0.1f);
+    clock->Invoke(&Clockwork::Ring, 0.1f);
+    other.Invoke(&Clockwork::Ring, 0.1f);
+    world.Step(0.1f);
+    EXPECT_THAT(journal, ElementsAre("Ring@2"));  // only Other rang
+}
+
+TEST_F(DelayedCallTest, ByNameThroughTheOperationTable) {
+    clock->Invoke("Ring", 0.1f);
+    clock->Invoke("NoSuchOperation", 0.1f);
+    world.Step(0.1f);
+    EXPECT_THAT(journal, ElementsAre("Ring@2"));
+    EXPECT_TRUE(world.Logged("no operation \"NoSuchOperation\""));
+}
+
+TEST_F(DelayedCallTest, DisabledComponentsStillRunTheirCallsDestroyedOnesDoNot) {
+    clock->Invoke(&Clockwork::Ring, 0.1f);
+    clock->SetEnabled(false);
+    world.Step(0.1f);
+    EXPECT_EQ(journal.size(), 1u);
+    clock->Invoke(&Clockwork::Ring, 0.2f);
+    Destroy(&clock->gameObject());
+    world.Run(1.f, 0.1f);
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST_F(DelayedCallTest, MessagesReachOnlyComponentsThatOfferTheOperation) {
+    GameObject& target = clock->gameObject();
+    target.SendMessage("Ring");
+    target.SendMessage("ApplyDamage", 10);  // nobody offers it: silently nothing
+    EXPECT_THAT(journal, ElementsAre("Ring@1"));
+    target.SetActive(false);
+    target.SendMessage("Ring");
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+}  // namespace
+}  // namespace rf::test

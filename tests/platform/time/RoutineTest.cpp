@@ -1,0 +1,174 @@
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace rf::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Runner : public Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void Note(const std::string& s) { journal->push_back(s + "@" + std::to_string(Time::frameCount())); }
+
+    Routine Steps() {
+        Note("begin");
+        co_await NextFrame{};
+        Note("next");
+        co_await WaitForSeconds{0.5f};
+        Note("half");
+        co_await WaitForSecondsRealtime{1.f};
+        Note("real");
+        co_await WaitForFixedUpdate{};
+        Note("fixed");
+        co_await WaitForEndOfFrame{};
+        Note("end");
+    }
+    Routine Forever() {
+        for (;;) {
+            co_await NextFrame{};
+            Note("tick");
+        }
+    }
+    Routine Outer() {
+        co_await StartCoroutine(Inner());
+        Note("outer done");
+    }
+    Routine Inner() {
+        co_await WaitForSeconds{0.2f};
+        Note("inner done");
+    }
+    Routine GameWait(float s) {
+        co_await WaitForSeconds{s};
+        Note("game");
+    }
+    Routine RealWait(float s) {
+        co_await WaitForSecondsRealtime{s};
+        Note("real");
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal;
+    TestWorld world;
+    Runner* runner = nullptr;
+
+    void SetUp() override {
+        world.Load("Hall", [&] {
+            runner = &GameObject::Create("Runner").AddComponent<Runner>();
+            runner->journal = &journal;
+        });
+        world.Step(0.1f);  // frame 1
+    }
+};
+
+TEST_F(RoutineTest, EachKindOfWait) {
+    runner->StartCoroutine(runner->Steps());
+    EXPECT_THAT(journal, ElementsAre("begin@1"));  // ran to its first wait inside the call
+    world.Run(2.f, 0.1f);
+    EXPECT_THAT(journal, ElementsAre("begin@1", "next@2", "half@7", "real@17", "fixed@18", "end@18"));
+}
+
+TEST_F(RoutineTest, TimeScaleZeroHoldsGameWaitsButNotRealOnes) {
+    runner->StartCoroutine(runner->GameWait(0.3f));
+    runner->StartCoroutine(runner->RealWait(0.3f));
+    world.SetTimeScale(0.f);
+    world.Run(1.f, 0.1f);
+    EXPECT_THAT(journal, ElementsAre("real@4"));
+    world.SetTimeScale(1.f);
+    world.Run(0.3f, 0.1f);
+    EXPECT_EQ(journal.back(), "game@14");
+}
+
+TEST_F(RoutineTest, StopByHandleAndAwaitAnother) {
+    Coroutine forever = runner->StartCoroutine(runner->Forever());
+    world.Step(0.1f);
+    runner->StopCoroutine(forever);
+    EXPECT_FALSE(forever.IsRunning());
+    world.Step(0.1f);
+    EXPECT_THAT(journal, ElementsAre("tick@2"));
+    journal.clear();
+    runner->StartCoroutine(runner->Outer());
+    world.Run(0.5f, 0.1f);
+    EXPECT_THAT(journal, ElementsAre("inner done@5", "outer done@6"));
+}
+
+TEST_F(RoutineTest, DeactivatingTheObjectStopsItsRoutinesDisablingTheComponentDoesNot) {
+    runner->StartCoroutine(runner->Forever());
+    runner->SetEnabled(false);
+    world.Step(0.1f);
+    EXPECT_EQ(journal.size(), 1u);
+    runner->gameObject().SetActive(false);
+    runner->gameObject().SetActive(true);
+    world.Run(0.5f, 0.1f);
+    EXPECT_EQ(journal.size(), 1u);
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
+    runner->gameObject().SetActive(false);
+    Coroutine none = runner->StartCoroutine(runner->Forever());
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(world.Logged("not started"));
+}
+
+TEST_F(RoutineTest, DestroyedOwnerEndsItsRoutines) {
+    runner->StartCoroutine(runner->Forever());
+    Destroy(&runner->gameObject());
+    world.Run(0.3f, 0.1f);
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
+}
+
+// A routine waiting for an async load: the progress moves over frames and the
+// routine resumes once the new scene is in.
+class Loader : public Behaviour {
+public:
+    std::vector<float>* seen = nullptr;
+    bool* resumed = nullptr;
+    Routine Load() {
+        AsyncOperation op = SceneManager::LoadSceneAsync("Next");
+        while (!op.isDone()) {
+            seen->push_back(op.progress());
+            co_await NextFrame{};
+        }
+        *resumed = true;
+    }
+};
+
+TEST(AsyncLoadTest, ProgressAdvancesOverFramesAndTheRoutineOfAPersistentObjectResumes) {
+    std::vector<float> seen;
+    bool resumed = false;
+    TestWorld world;
+    Loader* loader = nullptr;
+    world.Load("First", [&] {
+        auto& o = GameObject::Create("Loader");
+        loader = &o.AddComponent<Loader>();
+        loader->seen = &seen;
+        loader->resumed = &resumed;
+        DontDestroyOnLoad(&o);
+    });
+    bool built = false;
+    world.Register("Next", [&] {
+        built = true;
+        GameObject::Create("Arrival");
+    });
+    world.Step();
+    loader->StartCoroutine(loader->Load());
+    EXPECT_FALSE(built);
+    world.RunUntil([&] { return resumed; }, 20);
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LT(seen.front(), seen.back());
+    EXPECT_NE(GameObject::Find("Arrival"), nullptr);
+}
+
+}  // namespace
+}  // namespace rf::test
