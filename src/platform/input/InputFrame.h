@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/input/KeyCode.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace rf {
+
+// What the input devices say in one frame: named axes, named buttons held, keys
+// held, the pointer (screen pixels, origin bottom-left) and mouse buttons held.
+struct InputFrame {
+    static constexpr int kMouseButtons = 3;
+
+    std::map<std::string, float, std::less<>> axes;
+    std::map<std::string, bool, std::less<>> buttons;
+    std::set<KeyCode> keys;
+    glm::vec2 pointer{0.f};
+    bool hasPointer = false;  // whether a source set the pointer this frame
+    std::array<bool, kMouseButtons> mouseButtons{};
+
+    // Folds another source's frame into this one: the axis of larger magnitude
+    // wins, held things are or-ed, the later pointer wins.
+    void Merge(const InputFrame& other);
+    float Axis(std::string_view name) const;
+    bool Button(std::string_view name) const;
+    bool Key(KeyCode key) const;
+    bool Mouse(int button) const;
+};
+
+}  // namespace rf

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputFrame.h"
+
+#include <memory>
+#include <vector>
+
+namespace rf {
+
+class InputSource;
+
+// The input of one engine: its sources, and this frame's and last frame's merged
+// state, polled first thing in every frame.
+class InputService : public EngineModule {
+public:
+    static InputService& Get();
+
+    void BeginFrame() override;
+
+    std::vector<std::shared_ptr<InputSource>> sources;
+    InputFrame now;
+    InputFrame before;
+};
+
+}  // namespace rf

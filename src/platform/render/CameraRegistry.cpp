@@ -1,0 +1,7 @@
+#include "platform/render/CameraRegistry.h"
+
+namespace rf {
+
+CameraRegistry& CameraRegistry::Get() { return Engine::Current().Service<CameraRegistry>(); }
+
+}  // namespace rf

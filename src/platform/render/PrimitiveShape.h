@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rf {
+
+enum class PrimitiveShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+}  // namespace rf
