@@ -1,0 +1,169 @@
+#include "scenes/LevelContent.h"
+
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace rf::test {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+json ShippedJson() {
+    std::ifstream in(std::string(ROBOTFORMS_CONTENT_DIR) + "/levels.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str());
+}
+
+std::string AllErrors(const LevelContent& c) {
+    std::string all;
+    for (const auto& e : c.errors) all += e + "\n";
+    return all;
+}
+
+TEST(LevelContentTest, ShippedTableIsCompleteAndRises) {
+    TestWorld world;  // captures the log
+    const LevelContent c = LevelContent::Load();
+    ASSERT_THAT(c.errors, IsEmpty()) << AllErrors(c);
+    ASSERT_EQ(c.levels.size(), static_cast<size_t>(LevelContent::kLevelCount));
+    for (size_t i = 0; i < c.levels.size(); ++i) {
+        SCOPED_TRACE("level index " + std::to_string(i));
+        const LevelEntry& level = c.levels[i];
+        // Stand-in enemies pay 500 each, so a target is a whole number of kills.
+        EXPECT_EQ(level.pointsToWin % 500, 0);
+        EXPECT_TRUE(level.showtext);
+        EXPECT_FALSE(level.message.empty());
+        EXPECT_FALSE(level.freemode.empty());
+        if (i > 0) {
+            EXPECT_GT(level.pointsToWin, c.levels[i - 1].pointsToWin);
+            EXPECT_GE(level.time, c.levels[i - 1].time);
+        }
+    }
+    EXPECT_EQ(c.levels[0].time, 180.f);
+    EXPECT_EQ(c.levels[0].pointsToWin, 1000);
+    EXPECT_GE(c.playerStarts.size(), 4u);
+    EXPECT_GT(c.groundSpawns.size(), static_cast<size_t>(c.alwaysActiveEnemies) + 2);
+    EXPECT_GE(c.airSpawns.size(), 3u);
+    EXPECT_EQ(c.FlyingEnemy.size(), 2u);
+    EXPECT_LE(static_cast<size_t>(c.enemyCounter), c.enemies.size());
+    EXPECT_LE(static_cast<size_t>(c.enemyCounter), c.FreeModeEnemies.size());
+    EXPECT_LE(static_cast<size_t>(c.advancedCounter1), c.Advancedmode_enemies_1.size());
+    EXPECT_LE(static_cast<size_t>(c.advancedCounter2), c.Advancedmode_enemies_2.size());
+    EXPECT_LE(static_cast<size_t>(c.advancedCounter3), c.Advancedmode_enemies_3.size());
+    EXPECT_EQ(c.playerHealth, 100.f);
+}
+
+struct BadCase {
+    const char* name;
+    std::function<void(json&)> spoil;
+    const char* error;  // the line names the file, the level and the field
+    std::function<void(const LevelContent&)> check;
+};
+
+const LevelContent kBuiltIn = LevelContent::Defaults();
+
+class LevelContentBadFile : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(LevelContentBadFile, NamesTheFieldAndFallsBack) {
+    TestWorld world;
+    json doc = ShippedJson();
+    GetParam().spoil(doc);
+    const LevelContent c = LevelContent::Parse(doc.dump(), "content/levels.json");
+    EXPECT_THAT(AllErrors(c), HasSubstr(GetParam().error));
+    EXPECT_TRUE(world.Logged(GetParam().error));
+    // Whatever was wrong, the scene still gets a table it can play.
+    ASSERT_EQ(c.levels.size(), static_cast<size_t>(LevelContent::kLevelCount));
+    EXPECT_GE(c.groundSpawns.size(), static_cast<size_t>(c.alwaysActiveEnemies) + 2);
+    EXPECT_GE(c.playerStarts.size(), 4u);
+    EXPECT_GE(c.airSpawns.size(), 3u);
+    EXPECT_EQ(c.FlyingEnemy.size(), 2u);
+    GetParam().check(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelContentBadFile,
+    ::testing::Values(
+        BadCase{"NegativeTime", [](json& d) { d["levels"][6]["time"] = -5; },
+                "content/levels.json: level 7: \"time\" must be a positive number",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[6].time, kBuiltIn.levels[6].time);
+                    EXPECT_EQ(c.levels[6].pointsToWin, 4000);  // the level's good fields stay
+                }},
+        BadCase{"TextTarget", [](json& d) { d["levels"][2]["pointsToWin"] = "lots"; },
+                "content/levels.json: level 3: \"pointsToWin\" must be a whole number",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[2].pointsToWin, kBuiltIn.levels[2].pointsToWin);
+                }},
+        BadCase{"FractionalTarget", [](json& d) { d["levels"][0]["pointsToWin"] = 999.5; },
+                "level 1: \"pointsToWin\" must be a whole number",
+                [](const LevelContent& c) { EXPECT_EQ(c.levels[0].pointsToWin, 1000); }},
+        BadCase{"MissingMessage", [](json& d) { d["levels"][18].erase("message"); },
+                "content/levels.json: level 19: \"message\" is missing",
+                [](const LevelContent& c) { EXPECT_FALSE(c.levels[18].message.empty()); }},
+        BadCase{"HiddenObjectiveEarly", [](json& d) { d["levels"][1]["showtext"] = false; },
+                "level 2: \"showtext\" must be true",
+                [](const LevelContent& c) { EXPECT_TRUE(c.levels[1].showtext); }},
+        BadCase{"ShortTable", [](json& d) { d["levels"].erase(10); d["levels"].erase(10); },
+                "\"levels\" has 17 levels, 19 are needed",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[17].pointsToWin, kBuiltIn.levels[17].pointsToWin);
+                    EXPECT_EQ(c.levels[10].pointsToWin, 7000);  // the file's 13th moved up
+                }},
+        BadCase{"NoTable", [](json& d) { d.erase("levels"); },
+                "\"levels\" must be a list of 19 levels",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[5].time, kBuiltIn.levels[5].time);
+                }},
+        BadCase{"BrokenPoint", [](json& d) { d["playerStarts"][1]["position"] = {1, 2}; },
+                "\"playerStarts\" entry 2: \"position\" must be a list of three numbers",
+                [](const LevelContent& c) {
+                    // Three good points are too few: the built-in start points are used.
+                    EXPECT_EQ(c.playerStarts.size(), kBuiltIn.playerStarts.size());
+                }},
+        BadCase{"TooManyEnemiesForTheMap", [](json& d) { d["alwaysActiveEnemies"] = 7; },
+                "\"alwaysActiveEnemies\" 7 needs at least 9 ground spawn points",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.alwaysActiveEnemies, kBuiltIn.alwaysActiveEnemies);
+                }},
+        BadCase{"CounterPastItsSet", [](json& d) { d["advancedCounter2"] = 5; },
+                "\"advancedCounter2\" is 5 but its set has only 3 kinds",
+                [](const LevelContent& c) { EXPECT_EQ(c.advancedCounter2, 3); }},
+        BadCase{"OneFlyingKind", [](json& d) { d["flyingEnemies"].erase(1); },
+                "\"flyingEnemies\" has 1 usable kinds, at least 2",
+                [](const LevelContent& c) { EXPECT_EQ(c.FlyingEnemy.size(), 2u); }},
+        BadCase{"NotAnObject", [](json& d) { d = json::array({1, 2}); },
+                "content/levels.json: must hold one JSON object",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[0].pointsToWin, kBuiltIn.levels[0].pointsToWin);
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelContentTest, TextThatIsNotJsonGivesTheBuiltInContent) {
+    TestWorld world;
+    const LevelContent c = LevelContent::Parse("{ \"levels\": [ ", "content/levels.json");
+    EXPECT_TRUE(world.Logged("content/levels.json: not readable as JSON"));
+    EXPECT_EQ(c.levels.size(), static_cast<size_t>(LevelContent::kLevelCount));
+    EXPECT_EQ(c.alwaysActiveEnemies, kBuiltIn.alwaysActiveEnemies);
+}
+
+TEST(LevelContentTest, MissingFolderOfAnInstalledGameIsNamed) {
+    TestWorld world;
+    ::setenv("ROBOTFORMS_CONTENT", "no-such-content-folder", 1);
+    const LevelContent c = LevelContent::Load();
+    ::unsetenv("ROBOTFORMS_CONTENT");
+    EXPECT_TRUE(world.Logged("no-such-content-folder/levels.json: cannot be read"));
+    EXPECT_EQ(c.levels.size(), static_cast<size_t>(LevelContent::kLevelCount));
+}
+
+}  // namespace
+}  // namespace rf::test
