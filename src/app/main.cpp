@@ -1,1 +1,50 @@
-int main() { return 0; }
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace rf;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "robotforms: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (!options.command.empty()) {
+        const std::vector<std::string> words(options.command.begin() + 1, options.command.end());
+        const auto saveDir = options.saveDir.empty() ? KeyValueStore::DefaultSaveDir() : options.saveDir;
+        return RunStoreCommand(words, saveDir, std::cout, std::cerr);
+    }
+
+    if (!options.headless) {
+        if (HasDisplay())
+            Log::Info("the window is not built yet; playing headless");
+        else
+            Log::Info("no display; playing headless");
+    }
+    Log::SetMinimumLevel(LogLevel::Warning);
+    HeadlessResult result = RunHeadless(options, {});
+    std::cout << result.summary.dump() << std::endl;
+    return result.exitCode;
+}

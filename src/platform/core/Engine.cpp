@@ -90,13 +90,13 @@ void Engine::RunFrame(double realDelta) {
         t.inFixedStep = true;
         RunPass(kFixedUpdate);
         ForEachSystem([&](SceneSystem& s) { s.FixedStep(t.fixedDeltaTime); });
-        routines_.Resume(RoutinePhase::FixedStep, t.frameCount);
+        routines_.Resume(RoutinePhase::FixedStep, t.frameCount, t.time, clock_->Now());
         t.inFixedStep = false;
         RunStarts();
     }
 
     RunPass(kUpdate);
-    routines_.Resume(RoutinePhase::Update, t.frameCount);
+    routines_.Resume(RoutinePhase::Update, t.frameCount, t.time, clock_->Now());
     scheduler_.RunDue(t.time);
     for (auto& d : delayedDestroys_)
         if (d.due <= t.time + kTimeSlack && d.object) QueueDestroy(*d.object, 0.f);
@@ -109,7 +109,7 @@ void Engine::RunFrame(double realDelta) {
     ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
 
     for (auto& [type, service] : services_) service->Render();
-    routines_.Resume(RoutinePhase::EndOfFrame, t.frameCount);
+    routines_.Resume(RoutinePhase::EndOfFrame, t.frameCount, t.time, clock_->Now());
 
     FlushDestroys();
     AdvanceLoad();

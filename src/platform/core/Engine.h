@@ -3,6 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/AsyncOperation.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
 #include "platform/time/Scheduler.h"
@@ -20,7 +21,6 @@ namespace rf {
 
 class Component;
 class GameObject;
-class KeyValueStore;
 
 // A frame-level service of the engine (input polling, audio, rendering): one
 // instance per engine, made on first use through Engine::Service<T>().

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace rf {
@@ -13,7 +15,7 @@ void SceneManager::LoadScene(std::string_view name) {
 
 void SceneManager::LoadScene(int buildIndex) {
     Engine& e = Engine::Current();
-    e.RequestLoad(e.FindScene(buildIndex), false, "#" + std::to_string(buildIndex));
+    e.RequestLoad(e.FindScene(buildIndex), false, fmt::format("#{}", buildIndex));
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
@@ -23,7 +25,7 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
 
 AsyncOperation SceneManager::LoadSceneAsync(int buildIndex) {
     Engine& e = Engine::Current();
-    return e.RequestLoad(e.FindScene(buildIndex), true, "#" + std::to_string(buildIndex));
+    return e.RequestLoad(e.FindScene(buildIndex), true, fmt::format("#{}", buildIndex));
 }
 
 Scene& SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }

@@ -22,19 +22,27 @@ void Routine::promise_type::unhandled_exception() {
 
 void Routine::promise_type::Wait(RoutinePhase p, std::function<bool()> test) {
     phase = p;
+    until = test ? Until::Predicate : Until::Phase;
     ready = std::move(test);
     waitFrame = Engine::Current().time().frameCount;
 }
 
+void Routine::promise_type::WaitTime(Until clock, double end) {
+    phase = RoutinePhase::Update;
+    until = clock;
+    untilTime = end - kTimeSlack;
+    ready = nullptr;
+    waitFrame = Engine::Current().time().frameCount;
+}
+
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    const double until = Engine::Current().time().time + seconds;
-    h.promise().WaitUntil([until] { return Engine::Current().time().time + kTimeSlack >= until; });
+    h.promise().WaitTime(Routine::promise_type::Until::GameTime,
+                         Engine::Current().time().time + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    Engine& engine = Engine::Current();
-    const double until = engine.clock().Now() + seconds;
-    h.promise().WaitUntil([until] { return Engine::Current().clock().Now() + kTimeSlack >= until; });
+    h.promise().WaitTime(Routine::promise_type::Until::RealTime,
+                         Engine::Current().clock().Now() + seconds);
 }
 
 }  // namespace rf

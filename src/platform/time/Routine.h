@@ -49,7 +49,11 @@ class Routine {
 public:
     struct promise_type {
         RoutinePhase phase = RoutinePhase::Update;
-        // Ready test for the current wait; empty means "ready in this phase".
+        // Time waits keep their end here rather than in a predicate: thousands of
+        // routines waiting seconds are looked at every frame.
+        enum class Until { Phase, GameTime, RealTime, Predicate } until = Until::Phase;
+        double untilTime = 0.0;
+        // Ready test of a predicate wait.
         std::function<bool()> ready;
         int waitFrame = 0;  // frame in which the wait began: Update waits never end in it
 
@@ -62,6 +66,7 @@ public:
         void unhandled_exception();
 
         void Wait(RoutinePhase p, std::function<bool()> test);
+        void WaitTime(Until clock, double end);
         void WaitUntil(std::function<bool()> test) { Wait(RoutinePhase::Update, std::move(test)); }
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -80,7 +80,8 @@ void RoutineRunner::StopAllOn(const GameObject& object) {
     if (depth_ == 0) Compact();
 }
 
-void RoutineRunner::Resume(RoutinePhase phase, int frame) {
+void RoutineRunner::Resume(RoutinePhase phase, int frame, double gameTime, double realTime) {
+    using Until = Routine::promise_type::Until;
     ++depth_;
     // Routines started during this pass wait for the next one.
     const size_t count = entries_.size();
@@ -94,7 +95,18 @@ void RoutineRunner::Resume(RoutinePhase phase, int frame) {
         auto& promise = entry.handle.promise();
         if (promise.phase != phase) continue;
         if (phase == RoutinePhase::Update && promise.waitFrame >= frame) continue;
-        if (promise.ready && !promise.ready()) continue;
+        switch (promise.until) {
+            case Until::Phase: break;
+            case Until::GameTime:
+                if (gameTime < promise.untilTime) continue;
+                break;
+            case Until::RealTime:
+                if (realTime < promise.untilTime) continue;
+                break;
+            case Until::Predicate:
+                if (!promise.ready()) continue;
+                break;
+        }
         Step(entry);
     }
     --depth_;

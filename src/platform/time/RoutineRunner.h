@@ -28,7 +28,9 @@ public:
     void StopAllOf(const Component& owner);
     void StopAllOn(const GameObject& object);
 
-    void Resume(RoutinePhase phase, int frame);
+    // Resumes the routines of `phase` whose wait is over; times are the engine's game
+    // time and the clock's reading.
+    void Resume(RoutinePhase phase, int frame, double gameTime, double realTime);
     size_t Count() const { return entries_.size(); }
 
 private:

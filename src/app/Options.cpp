@@ -1,0 +1,107 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace rf {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                result.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            const std::string* v = value("a scene name");
+            if (!v) return result;
+            o.scene = *v;
+        } else if (a == "--seconds") {
+            const std::string* v = value("a number of seconds");
+            if (!v) return result;
+            if (!ParseNumber(*v, o.seconds) || o.seconds < 0) {
+                result.error = "--seconds needs a number of seconds, not \"" + *v + "\"";
+                return result;
+            }
+        } else if (a == "--frame-rate") {
+            const std::string* v = value("frames per second");
+            if (!v) return result;
+            if (!ParseNumber(*v, o.frameRate) || o.frameRate < 1 || o.frameRate > 1000) {
+                result.error = "--frame-rate needs 1 to 1000 frames per second, not \"" + *v + "\"";
+                return result;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("a whole number");
+            if (!v) return result;
+            std::uint64_t seed = 0;
+            if (!ParseSeed(*v, seed)) {
+                result.error = "--seed needs a whole number, not \"" + *v + "\"";
+                return result;
+            }
+            o.seed = seed;
+        } else if (a == "--save-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return result;
+            o.saveDir = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return result;
+            o.screenshot = *v;
+        } else if (a.starts_with("--")) {
+            result.error = "unknown option " + a;
+            return result;
+        } else if (o.command.empty() && a != "store") {
+            result.error = "unknown command " + a;
+            return result;
+        } else {
+            o.command.push_back(a);
+        }
+    }
+    return result;
+}
+
+const char* UsageText() {
+    return R"(usage: robotforms [options]
+       robotforms store list|get KEY|set KEY VALUE [int|float|text]|delete KEY [--save-dir DIR]
+
+  --headless        run without a window, as fast as it can, and print a JSON summary
+  --autoplay        a bot drives the input
+  --scene NAME      start in this scene instead of the start scene
+  --seconds S       simulated seconds of a headless run (default 5)
+  --frame-rate HZ   frames per simulated second of a headless run (default 60)
+  --seed N          seed of the run's random draws; the same seed repeats a run
+  --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms)
+  --offline         behave as if the device had no connection
+  --screenshot FILE save the last frame as PNG (windowed runs)
+)";
+}
+
+}  // namespace rf

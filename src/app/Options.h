@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rf {
+
+// What the command line asked for. Options may stand before or after a subcommand.
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool offline = false;
+    std::string scene;            // empty: the start scene
+    double seconds = 5.0;         // simulated seconds of a headless run
+    double frameRate = 60.0;      // frames per simulated second of a headless run
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path saveDir;  // empty: the default save folder
+    std::filesystem::path screenshot;
+    bool help = false;
+    std::vector<std::string> command;  // "store" and its words, when given
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: a usage error, said in one line
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace rf
