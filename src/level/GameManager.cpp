@@ -1,0 +1,441 @@
+#include "level/GameManager.h"
+
+#include "level/LevelStats.h"
+#include "level/ShowHide.h"
+#include "level/SpawnLocation.h"
+#include "level/TimerUI.h"
+#include "level/UIManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SafeAccess.h"
+#include "platform/packages/MiniMap.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/time/Random.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progress/ProgressRules.h"
+#include "progress/SaveKeys.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace rf {
+namespace {
+
+constexpr float kTransformationSeconds = 3.f;
+constexpr float kFirstSpawnDelay = 2.f;
+constexpr float kWarningSeconds = 2.f;
+constexpr float kDefeatDelay = 2.5f;
+constexpr float kPromptSeconds = 2.5f;
+constexpr float kLetterSeconds = 0.04f;
+constexpr int kEarlySpawnLevel = 5;  // from this level index on the first spawn does not wait
+
+// The length of the UTF-8 sequence that starts with `lead` (1 for a stray byte), so a
+// letter of a non-ASCII message is typed whole.
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+void Place(GameObject* object, const Transform& at, glm::vec3 offset = glm::vec3(0.f)) {
+    if (object) object->transform().SetPositionAndRotation(at.position() + offset, at.rotation());
+}
+
+void Show(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    instance = this;
+    KeyValueStore& store = Engine::Current().store();
+    mode = store.GetInt(keys::kMode, 0);
+    robotselection = store.GetInt(keys::kVehicleIndex, 0);
+    treeselection = store.GetInt(keys::kTreeIndex, 0);
+    switch (mode) {
+        case kClassicMode: levelNo = store.GetInt(keys::kCurrentLevel, 0); break;
+        case kTankMode: levelNo = store.GetInt(keys::kCurrentLevelTankMode, 0); break;
+        case kAdvancedMode:
+            levelNo = store.GetInt(keys::kCurrentLevelAdvanced, 0);
+            advanced = store.GetInt(keys::kAdvanced, 0);
+            if (advanced < 0 || advanced > 2)
+                LogOnce(fmt::format("\"{}\" {} names no enemy set; no ground enemies will come",
+                                    keys::kAdvanced, advanced));
+            break;
+        case kAirMode:
+            levelNo = store.GetInt(keys::kCurrentLevelAir, 0);
+            airmode = store.GetInt(keys::kAir, 0);
+            break;
+        case kFreeMode: break;
+        default:
+            LogOnce(fmt::format("\"{}\" {} is no game mode; the level plays without ground enemies",
+                                keys::kMode, mode));
+            break;
+    }
+    if (!Car())
+        LogOnce(fmt::format("\"{}\" {}: the level has no such car; the car form is skipped",
+                            keys::kVehicleIndex, robotselection));
+    if (!Tree())
+        LogOnce(fmt::format("\"{}\" {}: the level has no such tree form; the tree form is skipped",
+                            keys::kTreeIndex, treeselection));
+
+    for (auto& tree : treePlayer) Show(tree.Get(), false);
+    Show(dragonplayer.Get(), false);
+    Show(Car(), false);
+
+    SetActivePlayer(RobotPlayer.Get());
+    SetShown(RobotPlayer, true, "GameManager.RobotPlayer");
+    SetShown(robotCamera, true, "GameManager.robotCamera");
+    AudioListener::SetVolume(1.f);
+}
+
+void GameManager::Start() {
+    const size_t slots = static_cast<size_t>(std::max(alwaysActiveEnemies, 0));
+    randomPoints.assign(slots, 0);
+    spawnedEnemy.assign(slots, Ref<Transform>());
+    SetShown(generalUI, true, "GameManager.generalUI");
+    SetShown(robot_Canvas, true, "GameManager.robot_Canvas");
+    SetShown(bars, true, "GameManager.bars");
+    LevelStart();
+}
+
+void GameManager::LevelStart() {
+    // Which level object plays; a counter with no level object plays the nearest one.
+    Transform* levels = Levels ? &Levels->transform() : nullptr;
+    const int levelCount = levels ? levels->childCount() : 0;
+    int levelIndex = mode == kFreeMode ? 0 : levelNo;
+    if (levelCount == 0) {
+        LogOnce("GameManager.Levels holds no level object; the level has no time or target");
+    } else if (levelIndex < 0 || levelIndex >= levelCount) {
+        const int nearest = std::clamp(levelIndex, 0, levelCount - 1);
+        LogOnce(fmt::format("\"{}\" {}: there is no level object {}; playing level index {}",
+                            keys::LevelCounterKey(mode), levelNo, levelIndex, nearest));
+        levelIndex = nearest;
+        if (mode != kFreeMode) levelNo = nearest;
+    }
+
+    if (mode == kFreeMode) {
+        SetLabel(levelnotext, "FREE MODE ", "GameManager.levelnotext");
+        if (levelnotext)
+            if (Transform* badge = levelnotext->transform().GetChild(0))
+                badge->gameObject().SetActive(true);
+    } else {
+        SetLabel(levelnotext, "LEVEL: " + std::to_string(static_cast<long long>(levelNo) + 1),
+                 "GameManager.levelnotext");
+    }
+
+    if (levelCount > 0) {
+        activeLevel = &levels->GetChild(levelIndex)->gameObject();
+        // Showing it wakes its LevelStats inside this call: free mode's forced values
+        // are in place for the next step.
+        activeLevel->SetActive(true);
+        levelStats = activeLevel->GetComponent<LevelStats>();
+    }
+    if (Present(static_cast<bool>(levelStats), "the level object's LevelStats"))
+        targetTime = levelStats->time;
+
+    const int starts = playerPosition ? playerPosition->transform().childCount() : 0;
+    const int start = Random::Range(0, starts);
+    if (Present(starts > 0, "GameManager.playerPosition start points"))
+        Place(activePlayer.Get(), *playerPosition->transform().GetChild(start));
+
+    if (Present(static_cast<bool>(UIManager::instance), "the level UI"))
+        UIManager::instance->ShowLevelPoints();
+    // The bar shows health out of 100, as every hit does (a start of 100 shows full).
+    if (Present(static_cast<bool>(HealthSlider), "GameManager.HealthSlider"))
+        HealthSlider->SetFillAmount(playerHealth / 100.f);
+    if (Present(static_cast<bool>(TimerUI::instance), "the countdown"))
+        TimerUI::instance->myTime = targetTime;
+
+    if (levelNo >= kEarlySpawnLevel) {
+        if (UIManager::instance) UIManager::instance->MissileLaunch(false);
+        AudioListener::SetVolume(1.f);
+        Invoke(&GameManager::SpawnEnemy, kFirstSpawnDelay);
+    }
+    if (mode == kFreeMode) {
+        SetShown(levelbar, false, "GameManager.levelbar");
+        SetShown(freemodebar, true, "GameManager.freemodebar");
+    }
+}
+
+void GameManager::ReducePlayerHealth(float damage) {
+    Invoke(&GameManager::StopWarning, kWarningSeconds);
+    SetShown(warning.Get(), true, "GameManager.warning");
+    playerHealth -= damage;
+    if (HealthSlider) HealthSlider->SetFillAmount(playerHealth / 100.f);
+    if (playerHealth <= 0.f && deadOnce) {
+        gameOver = true;
+        deadOnce = false;
+        if (Present(static_cast<bool>(UIManager::instance), "the level UI"))
+            UIManager::instance->Invoke("LoseDelay", kDefeatDelay);
+    }
+}
+
+void GameManager::StopWarning() { SetShown(warning.Get(), false, "GameManager.warning"); }
+
+GameObject* GameManager::Car() {
+    if (robotselection < 0 || robotselection >= static_cast<int>(carPlayer.size())) return nullptr;
+    return carPlayer[static_cast<size_t>(robotselection)].Get();
+}
+
+GameObject* GameManager::Tree() {
+    if (treeselection < 0 || treeselection >= static_cast<int>(treePlayer.size())) return nullptr;
+    return treePlayer[static_cast<size_t>(treeselection)].Get();
+}
+
+void GameManager::SetActivePlayer(GameObject* player) {
+    activePlayer = player;
+    if (kx_MiniMap) kx_MiniMap->SetTarget(player);
+}
+
+void GameManager::Transformation(int player) {
+    // The form each index leads to; a transformation into a form the level lacks is
+    // refused, so the player keeps the robot.
+    GameObject* destination = nullptr;
+    switch (player) {
+        case 0: destination = Car(); break;
+        case 2: destination = dragonplayer.Get(); break;
+        case 4: destination = Tree(); break;
+        case 6: destination = busPlayer.Get(); break;
+        case 1: case 3: case 5: case 7: destination = RobotPlayer.Get(); break;
+        default: break;
+    }
+    if (player >= 0 && player <= 7 && !destination) {
+        LogOnce(fmt::format("transformation {}: the level has no form to change into; the "
+                            "player keeps the current form", player));
+        return;
+    }
+
+    player_num = player;
+    SetShown(generalUI, false, "GameManager.generalUI");
+    GameObject* model = robotTransform.Get();
+    Animator* animator = model ? model->GetComponent<Animator>() : nullptr;
+    auto startModel = [&](GameObject* from, const char* trigger) {
+        if (!Present(model != nullptr, "GameManager.robotTransform")) return;
+        if (from) Place(model, from->transform());
+        model->SetActive(true);
+        if (trigger && animator) animator->SetTrigger(trigger);
+    };
+    auto leaveRobot = [&](const char* trigger) {
+        startModel(RobotPlayer.Get(), trigger);
+        Show(RobotPlayer.Get(), false);
+        Show(robot_Canvas.Get(), false);
+        Show(robotCamera.Get(), false);
+    };
+    auto returnFrom = [&](GameObject* form, const Ref<GameObject>& camera,
+                          const Ref<GameObject>& panel, const char* trigger) {
+        startModel(form, trigger);
+        Show(form, false);
+        Show(camera.Get(), false);
+        Show(panel.Get(), false);
+    };
+    switch (player) {
+        case 0: leaveRobot("Fwd"); break;
+        case 1: returnFrom(Car(), torvo_Camera, torvo_Canvas, "Rev"); break;
+        case 2: leaveRobot(nullptr); break;  // the model starts in its default state
+        case 3: returnFrom(dragonplayer.Get(), dragonCamera, dragon_canvas, "Rev"); break;
+        case 4: leaveRobot("Rev"); break;
+        case 5: returnFrom(Tree(), mainCamera, tree_Canvas, "Fwd"); break;
+        case 6: leaveRobot("Fwd"); break;
+        case 7: returnFrom(busPlayer.Get(), torvo_Camera, torvo_Canvas, "Rev"); break;
+        default: break;
+    }
+    if (destination) SetActivePlayer(destination);
+    Invoke(&GameManager::FinishTransformation, kTransformationSeconds);
+}
+
+void GameManager::FinishTransformation() {
+    GameObject* model = robotTransform.Get();
+    auto arrive = [&](GameObject* form, const Ref<GameObject>& camera, const Ref<GameObject>& panel,
+                      glm::vec3 offset) {
+        if (model) Place(form, model->transform(), offset);
+        Show(model, false);
+        Show(form, true);
+        Show(camera.Get(), true);
+        Show(panel.Get(), true);
+    };
+    switch (player_num) {
+        case 0: arrive(Car(), torvo_Camera, torvo_Canvas, {}); break;
+        case 2: arrive(dragonplayer.Get(), dragonCamera, dragon_canvas, {}); break;
+        case 4: arrive(Tree(), mainCamera, tree_Canvas, {}); break;
+        case 6: arrive(busPlayer.Get(), torvo_Camera, torvo_Canvas, {0.f, 1.f, 0.f}); break;
+        case 1: case 3: case 5: case 7:
+            if (model) Place(RobotPlayer.Get(), model->transform());
+            Show(model, false);
+            Show(robotCamera.Get(), true);
+            Show(RobotPlayer.Get(), true);
+            Show(robot_Canvas.Get(), true);
+            break;
+        default: break;
+    }
+    SetShown(generalUI, true, "GameManager.generalUI");
+}
+
+bool GameManager::CheckSpawnRand(int randspawn) {
+    return std::find(randomPoints.begin(), randomPoints.end(), randspawn) == randomPoints.end();
+}
+
+void GameManager::SpawnEnemy() {
+    if (spawnOnce) {
+        spawnOnce = false;
+        if (alwaysActiveEnemies < 1) return;
+    } else {
+        alwaysActiveEnemies = 1;
+    }
+
+    std::vector<Prefab>* set = nullptr;
+    int counter = 0;
+    switch (mode) {
+        case kClassicMode: case kTankMode: set = &enemies; counter = enemyCounter; break;
+        case kFreeMode: set = &FreeModeEnemies; counter = enemyCounter; break;
+        case kAdvancedMode:
+            if (advanced == 0) { set = &Advancedmode_enemies_1; counter = advancedCounter1; }
+            if (advanced == 1) { set = &Advancedmode_enemies_2; counter = advancedCounter2; }
+            if (advanced == 2) { set = &Advancedmode_enemies_3; counter = advancedCounter3; }
+            break;
+        default: break;  // air mode brings flying enemies instead
+    }
+
+    const int points = spawnPoints ? spawnPoints->childCount() : 0;
+    for (int i = 0; i < alwaysActiveEnemies; ++i) {
+        // The candidates are [0, P - 1): Range gives 0 when P - 1 <= 0.
+        const int candidates = points == 0 ? 0 : std::max(points - 1, 1);
+        bool anyFree = false;
+        for (int c = 0; c < candidates && !anyFree; ++c) anyFree = CheckSpawnRand(c);
+        if (!anyFree) {
+            if (set)
+                LogOnce(fmt::format("the ground spawn found no free spawn point ({} points, "
+                                    "the last never used); it places no more enemies now",
+                                    points));
+            return;
+        }
+        int index = 0;
+        do {
+            index = Random::Range(0, points - 1);
+        } while (!CheckSpawnRand(index));
+        if (!set) return;
+
+        int* record = ElementAt(randomPoints, i, "GameManager.randomPoints");
+        if (!record) return;
+        *record = index;
+        Transform* point = spawnPoints->GetChild(index);
+        if (const Prefab* kind = ElementAt(*set, randomEnemy, "GameManager enemy set")) {
+            if (GameObject* enemy = Instantiate(*kind, point->position(), point->rotation())) {
+                if (auto* slot = ElementAt(spawnedEnemy, i, "GameManager.spawnedEnemy"))
+                    *slot = &enemy->transform();
+                if (auto* location = enemy->GetComponent<SpawnLocation>())
+                    location->SetIndex(index);
+            }
+        }
+        randomEnemy = Random::Range(0, counter);
+    }
+}
+
+void GameManager::SpawnEnemyOnce(int /*spawnValue*/) {
+    if (spOnce) return;
+    const int points = spawnPoints ? spawnPoints->childCount() : 0;
+    spawnCounter = Random::Range(0, points - 1);
+    randomEnemy = Random::Range(0, enemyCounter);
+    advancedEnemy = Random::Range(0, advancedCounter1);
+    advancedEnemy2 = Random::Range(0, advancedCounter2);
+    advancedEnemy3 = Random::Range(0, advancedCounter3);
+
+    const Prefab* kind = nullptr;
+    switch (mode) {
+        case kClassicMode:
+        case kTankMode:
+            if (num < alwaysActiveEnemies) kind = ElementAt(enemies, randomEnemy, "GameManager.enemies");
+            break;
+        case kAdvancedMode:
+            if (num >= alwaysActiveEnemies) break;
+            if (advanced == 0)
+                kind = ElementAt(Advancedmode_enemies_1, advancedEnemy, "GameManager.Advancedmode_enemies_1");
+            if (advanced == 1)
+                kind = ElementAt(Advancedmode_enemies_2, advancedEnemy2, "GameManager.Advancedmode_enemies_2");
+            if (advanced == 2)
+                kind = ElementAt(Advancedmode_enemies_3, advancedEnemy3, "GameManager.Advancedmode_enemies_3");
+            break;
+        case kFreeMode:
+            kind = ElementAt(FreeModeEnemies, randomEnemy, "GameManager.FreeModeEnemies");
+            break;
+        default: break;
+    }
+    Transform* point = kind && spawnPoints ? spawnPoints->GetChild(spawnCounter) : nullptr;
+    if (kind && point) {
+        if (GameObject* enemy = Instantiate(*kind, point->position(), point->rotation()))
+            if (auto* location = enemy->GetComponent<SpawnLocation>()) location->SetIndex(spawnCounter);
+    }
+    spOnce = true;
+}
+
+void GameManager::SpawnEnemyCarAi() {
+    const int point = Random::Range(0, static_cast<int>(CarSpawnAi.size()) - 1);
+    const int kind = Random::Range(0, 2);
+    auto* at = ElementAt(CarSpawnAi, point, "GameManager.CarSpawnAi");
+    const Prefab* flying = ElementAt(FlyingEnemy, kind, "GameManager.FlyingEnemy");
+    if (!at || !flying || !Present(static_cast<bool>(*at), "GameManager.CarSpawnAi entry")) return;
+    Instantiate(*flying, (*at)->transform().position(), (*at)->transform().rotation());
+}
+
+void GameManager::ActivateObjectiveBox(std::string message) {
+    SetLabel(Levelinfopaneltext, "", "GameManager.Levelinfopaneltext");
+    SetShown(Levelinfopanel, true, "GameManager.Levelinfopanel");
+    // Two typings at once would interleave their letters; the newer message wins.
+    if (typing_.IsRunning()) StopCoroutine(typing_);
+    typing_ = StartCoroutine(TypeText(std::move(message)));
+}
+
+Routine GameManager::TypeText(std::string message) {
+    co_await WaitForSeconds{kLetterSeconds};
+    for (size_t at = 0; at < message.size();) {
+        const size_t length = std::min(Utf8Length(static_cast<unsigned char>(message[at])),
+                                       message.size() - at);
+        if (Text* text = Levelinfopaneltext.Get()) {
+            if (auto* sound = text->GetComponent<AudioSource>()) sound->Play();
+            text->text += message.substr(at, length);
+        }
+        at += length;
+        co_await WaitForSeconds{kLetterSeconds};
+    }
+}
+
+void GameManager::HideInfoPanel() {
+    SetShown(Levelinfopanel, false, "GameManager.Levelinfopanel");
+    AudioListener::SetVolume(1.f);
+    if (mode == kAirMode)
+        Invoke(&GameManager::SpawnEnemyCarAi, kFirstSpawnDelay);
+    else
+        Invoke(&GameManager::SpawnEnemy, kFirstSpawnDelay);
+}
+
+void GameManager::Promptmessage(std::string message) {
+    SetLabel(messagetext, std::move(message), "GameManager.messagetext");
+    SetShown(messageprompt, true, "GameManager.messageprompt");
+    Invoke(&GameManager::Hidepromptmessage, kPromptSeconds);
+}
+
+void GameManager::Hidepromptmessage() { SetShown(messageprompt, false, "GameManager.messageprompt"); }
+
+const OpTable* GameManager::Operations() const {
+    static const OpTable table = OpTable::For<GameManager>()
+                                     .Add("ReducePlayerHealth", &GameManager::ReducePlayerHealth)
+                                     .Add("Transformation", &GameManager::Transformation)
+                                     .Add("SpawnEnemy", &GameManager::SpawnEnemy)
+                                     .Add("CheckSpawnRand", &GameManager::CheckSpawnRand)
+                                     .Add("SpawnEnemyOnce", &GameManager::SpawnEnemyOnce)
+                                     .Add("SpawnEnemyCarAi", &GameManager::SpawnEnemyCarAi)
+                                     .Add("ActivateObjectiveBox", &GameManager::ActivateObjectiveBox)
+                                     .Add("HideInfoPanel", &GameManager::HideInfoPanel)
+                                     .Add("Promptmessage", &GameManager::Promptmessage)
+                                     .Add("Hidepromptmessage", &GameManager::Hidepromptmessage)
+                                     .Add("StopWarning", &GameManager::StopWarning);
+    return &table;
+}
+
+}  // namespace rf
