@@ -1,0 +1,103 @@
+#include "platform/device/Device.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+extern char** environ;
+
+namespace rf {
+namespace {
+
+struct DeviceState : EngineModule {
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> opened;
+    std::vector<Toast> toasts;
+    bool openExternally = false;
+};
+
+DeviceState& State() { return Engine::Current().Service<DeviceState>(); }
+
+bool PassableAddress(std::string_view address) {
+    for (std::string_view scheme : {"https://", "http://", "market://"})
+        if (address.starts_with(scheme)) return true;
+    return false;
+}
+
+void HandToDesktop(const std::string& address) {
+    // argv, not a command line: the address cannot change what runs.
+    char opener[] = "xdg-open";
+    std::string copy = address;
+    char* argv[] = {opener, copy.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("could not open {}: xdg-open is not available", address);
+        return;
+    }
+    // xdg-open returns at once after handing over; do not leave a zombie behind.
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+NetworkReachability Device::internetReachability() { return State().reachability; }
+
+void Device::SetInternetReachability(NetworkReachability reachability) {
+    State().reachability = reachability;
+}
+
+std::string Device::deviceName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return "desktop";
+    return host;
+}
+
+std::string Device::deviceModel() {
+    utsname u{};
+    if (uname(&u) != 0) return "PC";
+    return std::string("PC ") + u.machine;
+}
+
+std::string Device::operatingSystem() {
+    utsname u{};
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+int Device::systemMemorySize() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
+void Device::OpenURL(std::string_view address) {
+    DeviceState& state = State();
+    state.opened.emplace_back(address);
+    if (!PassableAddress(address)) {
+        Log::Warning("not opening \"{}\": only web and store addresses are opened", address);
+        return;
+    }
+    Log::Info("open address: {}", address);
+    if (state.openExternally) HandToDesktop(std::string(address));
+}
+
+const std::vector<std::string>& Device::openedAddresses() { return State().opened; }
+
+void Device::SetOpenExternally(bool open) { State().openExternally = open; }
+
+void Device::ShowToast(std::string_view message, bool isLong) {
+    State().toasts.push_back(Toast{std::string(message), isLong});
+    Log::Info("toast: {}", message);
+}
+
+const std::vector<Toast>& Device::toasts() { return State().toasts; }
+
+}  // namespace rf
