@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Time.h"
@@ -25,6 +26,7 @@ HeadlessResult RunHeadless(const Options& options, const ReportExtension& extend
         KeyValueStore::OpenFile(saveDir / std::string(KeyValueStore::kSaveFileName));
     engineOptions.seed = seed;
     Engine engine(std::move(engineOptions));
+    if (options.offline) Device::SetInternetReachability(NetworkReachability::NotReachable);
     RegisterGameScenes(engine);
 
     const std::string wanted = options.scene.empty() ? StartSceneName() : options.scene;
