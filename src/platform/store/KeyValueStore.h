@@ -1,0 +1,103 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rf {
+
+// The game's persistent key-value store: text keys mapped to a 32-bit signed integer,
+// a 32-bit float or a text, kept in one SQLite file of the save folder.
+//
+// Reads:
+// - An absent key reads as the caller's default.
+// - A key that holds another type than the one asked for also reads as the default
+//   (an int read of a float key, a text read of an int key, ...). The first such
+//   read of each key logs one warning; later ones stay quiet, since the game may
+//   read the same key every frame.
+// - Every read goes to the file, so a second store object on the same file (another
+//   process of the game, the `store` command) sees each write as soon as it returns.
+//
+// Writes:
+// - A write replaces the key's value and its type: SetFloat on an int key turns it
+//   into a float key.
+// - Each write is its own transaction and is durable against a crash of the game
+//   when the call returns. The file uses a WAL journal with synchronous=NORMAL: a
+//   committed write has been handed to the operating system, so killing the process
+//   right after it loses nothing, and the next open replays the journal. What it
+//   does not promise is surviving a power cut or a kernel crash in the moment after
+//   the write (the journal is flushed to disk at checkpoints, not at every commit):
+//   a disk flush per write (synchronous=FULL) would cut the store to a few thousand
+//   writes a second, against tens of thousands without. Neither kind of crash can
+//   leave the file corrupt.
+// - A failed write logs an error and returns false; nothing is thrown.
+//
+// Floats are kept as SQLite reals, which hold every float value exactly; NaN, which
+// SQLite cannot store as a real, is kept as a NULL of a float key and reads back as
+// NaN.
+//
+// Opening never fails: a file that is not a readable save is moved aside under a
+// dated name (with its journal files) and a fresh save is started, and when no file
+// can be opened at all the store runs in memory for this session (IsPersistent()
+// tells). Each of these cases logs one line that says what happened.
+//
+// One store object is used from one thread at a time.
+class KeyValueStore {
+  public:
+    enum class ValueType { Int, Float, Text };
+
+    struct Entry {
+        std::string key;
+        ValueType type = ValueType::Int;
+        std::string value;  // The value as text; floats in their shortest exact form.
+    };
+
+    static constexpr std::string_view kSaveFileName = "save.db";
+
+    // Opens (or creates) the save at `file`, creating its folder if missing.
+    static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file);
+    // A store that lives as long as the object; for tests and for the fallback.
+    static std::unique_ptr<KeyValueStore> OpenInMemory();
+    // $XDG_DATA_HOME/robotforms, or ~/.local/share/robotforms when that is unset.
+    static std::filesystem::path DefaultSaveDir();
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    bool HasKey(std::string_view key) const;
+
+    // Each returns whether the change reached the store; callers in the game may
+    // ignore it, since the failure has been logged.
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    // The entry of `key` whatever its type; nullopt when absent or unreadable.
+    std::optional<Entry> GetEntry(std::string_view key) const;
+    // Every entry, sorted by key (byte order of the UTF-8 text).
+    std::vector<Entry> List() const;
+
+    // False when the store runs in memory, either asked for or as the fallback.
+    bool IsPersistent() const;
+    // The file in use; empty for a store in memory.
+    const std::filesystem::path& FilePath() const;
+
+    static std::string_view TypeName(ValueType type);
+
+  private:
+    struct Impl;
+    explicit KeyValueStore(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rf

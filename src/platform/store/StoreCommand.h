@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace rf {
+
+// `robotforms store ...`: reads and edits the save in `saveDir` from the command line.
+// `args` are the words after "store":
+//   list                              every entry as KEY<TAB>TYPE<TAB>VALUE, sorted by key;
+//                                     tabs, line breaks and backslashes in keys and values
+//                                     are written as \t, \n, \r and \\ so that one line is
+//                                     one entry
+//   get KEY                           the value alone on one line (floats in the shortest
+//                                     form that reads back to the same float)
+//   set KEY VALUE [int|float|text]    without a type: int when VALUE is a whole 32-bit
+//                                     number, else float when it is a finite number,
+//                                     else text
+//   delete KEY
+// Returns 0 on success, 1 when the key is missing or the save cannot be read or
+// written, 2 on a usage error (also for a VALUE that is not of the type named).
+// Only `set` creates a save that does not exist yet.
+int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem::path& saveDir,
+                    std::ostream& out, std::ostream& err);
+
+}  // namespace rf
