@@ -195,18 +195,23 @@ void GameManager::SetActivePlayer(GameObject* player) {
 }
 
 void GameManager::Transformation(int player) {
-    // The form each index leads to; a transformation into a form the level lacks is
-    // refused, so the player keeps the robot.
+    // The form each index leads to and the one it leaves; a transformation between
+    // forms the level lacks is refused, so the player keeps the form in play.
     GameObject* destination = nullptr;
+    GameObject* left = RobotPlayer.Get();
     switch (player) {
         case 0: destination = Car(); break;
         case 2: destination = dragonplayer.Get(); break;
         case 4: destination = Tree(); break;
         case 6: destination = busPlayer.Get(); break;
-        case 1: case 3: case 5: case 7: destination = RobotPlayer.Get(); break;
+        case 1: left = Car(); break;
+        case 3: left = dragonplayer.Get(); break;
+        case 5: left = Tree(); break;
+        case 7: left = busPlayer.Get(); break;
         default: break;
     }
-    if (player >= 0 && player <= 7 && !destination) {
+    if (player % 2 == 1) destination = RobotPlayer.Get();
+    if (player >= 0 && player <= 7 && (!destination || !left)) {
         LogOnce(fmt::format("transformation {}: the level has no form to change into; the "
                             "player keeps the current form", player));
         return;

@@ -28,8 +28,8 @@ class Text;
 //
 // Damaged saves: a "VehicleIndex" or "TreeIndex" with no form in the lists is kept as
 // read and logged once, naming the key; every step that needs that form skips it, and
-// a transformation into it is refused (the robot stays, the controls stay up), so the
-// player is never left without a form. A level counter with no level object plays the
+// a transformation into or out of it is refused (the form in play stays, the controls
+// stay up), so the player is never left without a form. A level counter with no level object plays the
 // nearest one that exists (the last for a counter past the end) and `levelNo` becomes
 // that index, so the caption names the level in play; it is logged once, naming the
 // key. A "mode" that is no game mode is logged once and kept: such a level reads no
