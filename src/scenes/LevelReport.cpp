@@ -1,0 +1,58 @@
+#include "scenes/LevelReport.h"
+
+#include "level/GameManager.h"
+#include "level/LevelStats.h"
+#include "level/TimerUI.h"
+#include "level/UIManager.h"
+#include "progress/playerPreferenceManagerScript.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rf {
+namespace {
+
+bool IsOpen(const Ref<GameObject>& dialog) { return dialog && dialog->activeInHierarchy(); }
+
+int Target(const GameManager& manager) {
+    return manager.levelStats ? manager.levelStats->pointsToWin : 0;
+}
+
+}  // namespace
+
+std::string LevelOutcome() {
+    GameManager* manager = GameManager::instance.Get();
+    UIManager* ui = UIManager::instance.Get();
+    if (!manager || !ui) return {};
+    if (IsOpen(ui->WinDialouge)) return "won";
+    if (IsOpen(ui->LoseDialouge)) {
+        // A death is the defeat even when the countdown also ran out before its dialog.
+        if (manager->gameOver) return "lost";
+        return TimerUI::instance && TimerUI::instance->addd != 0 ? "time-up" : "lost";
+    }
+    if (IsOpen(ui->PauseDialouge)) return "paused";
+    const int target = Target(*manager);
+    if (target > 0 && ui->currentPoints >= target) return "victory";
+    return "playing";
+}
+
+nlohmann::json LevelReport() {
+    GameManager* manager = GameManager::instance.Get();
+    UIManager* ui = UIManager::instance.Get();
+    if (!manager || !ui) return nlohmann::json::object();
+    nlohmann::json report = {
+        {"mode", manager->mode},
+        {"level", static_cast<long long>(manager->levelNo) + 1},
+        {"level_index", manager->levelNo},
+        {"points", ui->currentPoints},
+        {"target", Target(*manager)},
+        {"coins", playerPreferenceManagerScript::Golds()},
+        {"health", manager->playerHealth},
+        {"enemies_alive", manager->num},
+        {"outcome", LevelOutcome()},
+    };
+    // In free mode the countdown is hidden and its time stands still.
+    report["time_left"] = TimerUI::instance ? TimerUI::instance->myTime : 0.f;
+    return report;
+}
+
+}  // namespace rf

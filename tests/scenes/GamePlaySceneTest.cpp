@@ -1,0 +1,284 @@
+#include "level/GameManager.h"
+#include "level/LevelStats.h"
+#include "level/TimerUI.h"
+#include "level/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelReport.h"
+#include "scenes/StandInEnemy.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace rf::test {
+namespace {
+
+using ::testing::SizeIs;
+
+class GamePlaySceneTest : public ::testing::Test {
+protected:
+    TestWorld world;
+
+    KeyValueStore& store() { return Engine::Current().store(); }
+
+    // Loads the level scene as the menus do, by the other spelling of its name.
+    void LoadLevel() {
+        RegisterGameScenes(world.engine());
+        const SceneEntry* entry = world.engine().FindScene("Gameplay");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(world.engine().LoadSceneNow(*entry));
+        world.Step(0.02f);  // every Start
+    }
+
+    // Any object of the scene by name, shown or hidden.
+    static GameObject* Named(std::string_view name) {
+        for (GameObject* object : SceneManager::GetActiveScene().Objects())
+            if (object->name == name) return object;
+        return nullptr;
+    }
+    static bool Shown(std::string_view name) {
+        GameObject* object = Named(name);
+        return object && object->activeInHierarchy();
+    }
+    bool Press(std::string_view name) {
+        GameObject* object = Named(name);
+        Button* button = object ? object->GetComponent<Button>() : nullptr;
+        return button && button->Click();
+    }
+    static std::vector<StandInEnemy*> LiveEnemies() {
+        std::vector<StandInEnemy*> live;
+        for (GameObject* object : SceneManager::GetActiveScene().Objects())
+            if (auto* enemy = object->GetComponent<StandInEnemy>())
+                if (!enemy->isDead() && object->activeInHierarchy()) live.push_back(enemy);
+        return live;
+    }
+    // The objective panel of an early level waits for its close button; the first
+    // enemies come 2 s after it.
+    void CloseObjectiveAndWaitForEnemies() {
+        world.Run(4.f);
+        ASSERT_TRUE(Press("InfoPanelClose"));
+        world.Run(2.1f);
+    }
+};
+
+TEST_F(GamePlaySceneTest, FreshSaveStartsLevelOneWithEveryPartInPlace) {
+    LoadLevel();
+    GameManager& manager = *GameManager::instance;
+    EXPECT_EQ(manager.levelNo, 0);
+    EXPECT_EQ(manager.levelnotext->text, "LEVEL: 1");
+    EXPECT_TRUE(Shown("Level_1"));
+    EXPECT_FALSE(Shown("Level_2"));
+    EXPECT_EQ(manager.Levels->transform().childCount(), 19);
+    EXPECT_EQ(manager.targetTime, 180.f);
+    EXPECT_EQ(UIManager::instance->totalPTS->text, "1000");
+    EXPECT_TRUE(Shown("LevelInfoPanel"));
+    EXPECT_TRUE(Shown("Robot"));
+    EXPECT_TRUE(Shown("RobotCanvas"));
+    EXPECT_TRUE(Shown("RobotCamera"));
+    EXPECT_TRUE(Shown("Bars"));
+    EXPECT_FALSE(Shown("Car1"));
+    EXPECT_FALSE(Shown("Dragon"));
+    EXPECT_FALSE(Shown("Tree_1"));
+    EXPECT_FALSE(Shown("TimeLeftPanel"));
+
+    // The robot stands on one of the start points.
+    bool onStart = false;
+    for (Transform* start : manager.playerPosition->transform().children())
+        onStart |= glm::distance(start->position(), manager.RobotPlayer->transform().position()) < 1e-4f;
+    EXPECT_TRUE(onStart);
+    EXPECT_GE(manager.playerPosition->transform().childCount(), 4);
+    EXPECT_GE(manager.spawnPoints->childCount(), manager.alwaysActiveEnemies + 2);
+    EXPECT_GE(manager.CarSpawnAi.size(), 3u);
+
+    // Every form and every enemy template has a look of its own.
+    for (const char* form : {"Robot", "Car1", "Car2", "Car3", "Car4", "Bus", "Dragon", "Tree_1",
+                             "Tree_2", "Tree_3", "Tree_4", "Tree_5", "Tree_6", "RobotTransform"}) {
+        SCOPED_TRACE(form);
+        ASSERT_NE(Named(form), nullptr);
+        EXPECT_NE(Named(form)->GetComponentInChildren<MeshRenderer>(true), nullptr);
+    }
+    EXPECT_THAT(manager.enemies, SizeIs(manager.enemyCounter));
+    EXPECT_THAT(manager.FlyingEnemy, SizeIs(2));
+
+    // Every button does something when pressed.
+    int buttons = 0;
+    for (GameObject* object : SceneManager::GetActiveScene().Objects())
+        if (auto* button = object->GetComponent<Button>()) {
+            ++buttons;
+            EXPECT_GT(button->listenerCount(), 0u) << object->name;
+        }
+    EXPECT_GE(buttons, 15);
+    EXPECT_EQ(LevelReport()["outcome"], "playing");
+}
+
+TEST_F(GamePlaySceneTest, DestroyingTheStandInsWinsTheLevelAndUnlocksTheNext) {
+    LoadLevel();
+    CloseObjectiveAndWaitForEnemies();
+    GameManager& manager = *GameManager::instance;
+    UIManager& ui = *UIManager::instance;
+    std::vector<StandInEnemy*> first = LiveEnemies();
+    ASSERT_THAT(first, SizeIs(2));
+    EXPECT_EQ(manager.num, 2);
+
+    // One dies from a weapon's message, the other at once; each is replaced.
+    first[0]->gameObject().SendMessage("ApplyDamage", 1000);
+    world.Step(0.02f);
+    EXPECT_EQ(ui.currentPoints, 500);
+    first[1]->Die();
+    EXPECT_EQ(ui.currentPoints, 1000);
+    EXPECT_TRUE(Shown("LevelCompleteHurdle"));
+    EXPECT_FALSE(Shown("GeneralUI"));
+    world.Step(0.02f);
+    EXPECT_THAT(LiveEnemies(), SizeIs(2));
+    EXPECT_EQ(manager.num, 2);
+    EXPECT_EQ(LevelReport()["outcome"], "victory");
+
+    world.Run(35.8f);
+    EXPECT_FALSE(Shown("WinDialouge"));
+    world.Run(0.4f);
+    ASSERT_TRUE(Shown("WinDialouge"));
+    EXPECT_TRUE(Shown("NextButton"));
+    EXPECT_EQ(ui.totalcoins->text, "1000");
+    nlohmann::json report = LevelReport();
+    EXPECT_EQ(report["outcome"], "won");
+    EXPECT_EQ(report["points"], 1000);
+    EXPECT_EQ(report["coins"], 1000);
+    EXPECT_EQ(store().GetInt("UnlockedLevels"), 1);
+    EXPECT_EQ(store().GetInt("LevelPoints"), 1000);
+    EXPECT_EQ(store().GetInt("totalGolds"), 1000);
+
+    // The next-level button moves the counter on and brings level 2.
+    ASSERT_TRUE(Press("NextButton"));
+    EXPECT_EQ(store().GetInt("CurrentLevel"), 1);
+    EXPECT_TRUE(Shown("LoadingDialouge"));
+    ASSERT_TRUE(world.RunUntil([] { return GameManager::instance && GameManager::instance->levelNo == 1; }, 200));
+    world.Step(0.02f);
+    EXPECT_EQ(GameManager::instance->levelnotext->text, "LEVEL: 2");
+    EXPECT_EQ(LevelReport()["target"], 1500);
+}
+
+TEST_F(GamePlaySceneTest, TimeUpOnAnUntouchedLevelChangesNoKey) {
+    store().SetInt("CurrentLevel", 2);
+    store().SetInt("UnlockedLevels", 3);
+    store().SetInt("totalGolds", 250);
+    const auto before = store().List();
+    LoadLevel();
+    ASSERT_TRUE(world.RunUntil([] { return LevelOutcome() == "time-up"; }, 3000, 0.1f));
+    const nlohmann::json report = LevelReport();
+    EXPECT_EQ(report["level"], 3);
+    EXPECT_LE(report["time_left"].get<float>(), 0.f);
+    EXPECT_EQ(report["enemies_alive"], 0);
+    EXPECT_TRUE(Shown("LoseDialouge"));
+    world.Run(2.f);  // frozen: nothing more happens
+    EXPECT_EQ(LevelOutcome(), "time-up");
+    const auto after = store().List();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].key, before[i].key);
+        EXPECT_EQ(after[i].value, before[i].value) << before[i].key;
+    }
+}
+
+TEST_F(GamePlaySceneTest, CarAndBusShareOnePanelThatReturnsFromEither) {
+    LoadLevel();
+    GameManager& manager = *GameManager::instance;
+    struct Trip {
+        const char* leave;
+        const char* form;
+    };
+    for (const Trip& trip : {Trip{"ToCAR", "Car1"}, Trip{"ToBUS", "Bus"}}) {
+        SCOPED_TRACE(trip.form);
+        ASSERT_TRUE(Press(trip.leave));
+        EXPECT_TRUE(Shown("RobotTransform"));
+        world.Run(3.1f);
+        EXPECT_TRUE(Shown(trip.form));
+        EXPECT_TRUE(Shown("TorvoCanvas"));
+        EXPECT_EQ(manager.activePlayer.Get(), Named(trip.form));
+        ASSERT_TRUE(Press("TorvoToRobot"));
+        world.Run(3.1f);
+        EXPECT_FALSE(Shown(trip.form));
+        EXPECT_TRUE(Shown("Robot"));
+        EXPECT_TRUE(Shown("RobotCanvas"));
+        EXPECT_EQ(manager.activePlayer.Get(), manager.RobotPlayer.Get());
+    }
+}
+
+TEST_F(GamePlaySceneTest, PauseAndResumeButtons) {
+    LoadLevel();
+    ASSERT_TRUE(Press("PauseButton"));
+    EXPECT_EQ(LevelOutcome(), "paused");
+    const float left = TimerUI::instance->myTime;
+    world.Run(1.f);
+    EXPECT_EQ(TimerUI::instance->myTime, left);
+    ASSERT_TRUE(Press("ResumeButton"));
+    world.Run(1.f);
+    EXPECT_EQ(LevelOutcome(), "playing");
+    EXPECT_LT(TimerUI::instance->myTime, left);
+}
+
+TEST_F(GamePlaySceneTest, FreeModeShowsItsBadgeAndBar) {
+    store().SetInt("mode", 4);
+    store().SetInt("CurrentLevel", 7);
+    LoadLevel();
+    EXPECT_EQ(GameManager::instance->levelnotext->text, "FREE MODE ");
+    EXPECT_TRUE(Shown("FreeModeBadge"));
+    EXPECT_TRUE(Shown("Level_1"));
+    EXPECT_TRUE(Shown("FreeModeBar"));
+    EXPECT_FALSE(Shown("LevelBar"));
+    EXPECT_FALSE(Shown("Timer"));
+    EXPECT_EQ(LevelReport()["target"], 100000);
+}
+
+// A content folder for one test, named by $ROBOTFORMS_CONTENT while it lives.
+class ContentOverride {
+public:
+    explicit ContentOverride(const std::string& levelsJson)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("robotforms-content-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / "levels.json") << levelsJson;
+        ::setenv("ROBOTFORMS_CONTENT", dir_.c_str(), 1);
+    }
+    ~ContentOverride() {
+        ::unsetenv("ROBOTFORMS_CONTENT");
+        std::filesystem::remove_all(dir_);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(GamePlaySceneTest, BadContentFileIsNamedAndTheLevelStillPlays) {
+    ContentOverride content(R"({"levels": [{"time": "soon", "pointsToWin": 1000,
+        "showtext": true, "message": "Go."}], "groundSpawns": [], "alwaysActiveEnemies": 2})");
+    LoadLevel();
+    EXPECT_TRUE(world.Logged("levels.json: level 1: \"time\" must be a positive number"));
+    EXPECT_TRUE(world.Logged("\"groundSpawns\" has 0 usable points"));
+    // The built-in time and points stand in for the bad ones; the rest plays as usual.
+    EXPECT_EQ(GameManager::instance->targetTime, 180.f);
+    EXPECT_EQ(GameManager::instance->levelStats->message, "Go.");
+    CloseObjectiveAndWaitForEnemies();
+    EXPECT_THAT(LiveEnemies(), SizeIs(2));
+}
+
+TEST_F(GamePlaySceneTest, ReportIsEmptyOutsideALevel) {
+    RegisterGameScenes(world.engine());
+    world.engine().LoadSceneNow(*world.engine().FindScene("Boot"));
+    EXPECT_TRUE(LevelReport().empty());
+    EXPECT_EQ(LevelOutcome(), "");
+}
+
+}  // namespace
+}  // namespace rf::test
