@@ -215,6 +215,25 @@ TEST_F(GamePlaySceneTest, CarAndBusShareOnePanelThatReturnsFromEither) {
     }
 }
 
+TEST_F(GamePlaySceneTest, AirModeFlyingStandInPaysWithoutReplacement) {
+    store().SetInt("mode", 2);
+    LoadLevel();
+    CloseObjectiveAndWaitForEnemies();
+    std::vector<StandInEnemy*> flying = LiveEnemies();
+    ASSERT_THAT(flying, SizeIs(1));
+    ASSERT_TRUE(flying[0]->flying);
+    EXPECT_EQ(GameManager::instance->num, 0);  // only enemy robots are counted
+    const int health = flying[0]->health;
+    flying[0]->gameObject().SendMessage("ApplyDamage", health - 1);
+    EXPECT_FALSE(flying[0]->isDead());
+    flying[0]->gameObject().SendMessage("ApplyDamage", 1);
+    EXPECT_TRUE(flying[0]->isDead());
+    world.Step(0.02f);
+    EXPECT_THAT(LiveEnemies(), SizeIs(0));
+    EXPECT_EQ(UIManager::instance->currentPoints, 500);
+    EXPECT_EQ(store().GetInt("totalGolds"), 500);
+}
+
 TEST_F(GamePlaySceneTest, PauseAndResumeButtons) {
     LoadLevel();
     ASSERT_TRUE(Press("PauseButton"));
