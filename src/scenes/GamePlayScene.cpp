@@ -49,7 +49,8 @@ void BuildLevels(GameManager& manager, const LevelContent& content) {
     GameObject& levels = GameObject::Create("Levels");
     int number = 0;
     for (const LevelEntry& entry : content.levels) {
-        GameObject& level = GameObject::Create("Level_" + std::to_string(++number), &levels.transform());
+        GameObject& level =
+            GameObject::Create("Level_" + std::to_string(++number), &levels.transform());
         auto& stats = level.AddComponent<LevelStats>();
         stats.showtext = entry.showtext;
         stats.time = entry.time;

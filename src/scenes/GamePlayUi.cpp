@@ -59,7 +59,8 @@ void Caption(GameManager& manager, Transform& canvas) {
     Text& caption = Kit::Label("LevelCaption", canvas, kTop, {0, -12}, {320, 40}, "LEVEL: 1", 30);
     manager.levelnotext = &caption;
     // The caption's first child is the free-mode badge.
-    Image& badge = Kit::Panel("FreeModeBadge", caption.transform(), kRight, {120, 0}, {110, 34}, kGold);
+    Image& badge =
+        Kit::Panel("FreeModeBadge", caption.transform(), kRight, {120, 0}, {110, 34}, kGold);
     badge.gameObject().AddComponent<Text>().text = "FREE";
     badge.gameObject().SetActive(false);
 }
@@ -107,7 +108,9 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
     Kit::MakeButton("PauseButton", general.transform(), kTopRight, {-20, -20}, {90, 46}, "II",
                     On(ui, [](UIManager& u) { u.Pause(); }));
 
-    auto transform = [&](int form) { return On(manager, [form](GameManager& m) { m.Transformation(form); }); };
+    auto transform = [&](int form) {
+        return On(manager, [form](GameManager& m) { m.Transformation(form); });
+    };
     auto panel = [&](const char* name, bool shown) -> Transform& {
         GameObject& object = Kit::Stretch(name, canvas);
         object.SetActive(shown);
@@ -157,7 +160,8 @@ void Messages(GameManager& manager, Transform& canvas) {
     manager.warning = &warning;
 
     Image& info = Kit::Panel("LevelInfoPanel", canvas, kCenter, {0, 40}, {640, 300}, kBox);
-    Kit::Label("ObjectiveTitle", info.transform(), kTop, {0, -14}, {600, 40}, "OBJECTIVE", 30, kGold);
+    Kit::Label("ObjectiveTitle", info.transform(), kTop, {0, -14}, {600, 40}, "OBJECTIVE", 30,
+               kGold);
     Text& objective = Kit::Label("ObjectiveText", info.transform(), kCenter, {0, 10}, {600, 150},
                                  "", 24);
     auto& typing = objective.gameObject().AddComponent<AudioSource>();

@@ -236,7 +236,8 @@ public:
                std::vector<EnemyKind>& list, size_t minimum) {
         auto it = parent.find(key);
         if (it == parent.end() || !it->is_array()) {
-            Error("", std::string(label) + " must be a list of enemy kinds; using the built-in kinds");
+            Error("",
+                  std::string(label) + " must be a list of enemy kinds; using the built-in kinds");
             return;
         }
         std::vector<EnemyKind> read;
@@ -278,7 +279,8 @@ public:
                       "the built-in sets");
         } else {
             Kinds(*sets, "enemies", "\"enemySets.enemies\"", out_.enemies, 1);
-            Kinds(*sets, "FreeModeEnemies", "\"enemySets.FreeModeEnemies\"", out_.FreeModeEnemies, 1);
+            Kinds(*sets, "FreeModeEnemies", "\"enemySets.FreeModeEnemies\"", out_.FreeModeEnemies,
+                  1);
             Kinds(*sets, "Advancedmode_enemies_1", "\"enemySets.Advancedmode_enemies_1\"",
                   out_.Advancedmode_enemies_1, 1);
             Kinds(*sets, "Advancedmode_enemies_2", "\"enemySets.Advancedmode_enemies_2\"",
@@ -292,9 +294,12 @@ public:
         // enemyCounter serves both the classic and the free-mode set.
         Counter(root, "enemyCounter", out_.enemyCounter,
                 std::min(out_.enemies.size(), out_.FreeModeEnemies.size()));
-        Counter(root, "advancedCounter1", out_.advancedCounter1, out_.Advancedmode_enemies_1.size());
-        Counter(root, "advancedCounter2", out_.advancedCounter2, out_.Advancedmode_enemies_2.size());
-        Counter(root, "advancedCounter3", out_.advancedCounter3, out_.Advancedmode_enemies_3.size());
+        Counter(root, "advancedCounter1", out_.advancedCounter1,
+                out_.Advancedmode_enemies_1.size());
+        Counter(root, "advancedCounter2", out_.advancedCounter2,
+                out_.Advancedmode_enemies_2.size());
+        Counter(root, "advancedCounter3", out_.advancedCounter3,
+                out_.Advancedmode_enemies_3.size());
 
         Points(root, "playerStarts", out_.playerStarts, LevelContent::kMinPlayerStarts);
         Points(root, "airSpawns", out_.airSpawns, LevelContent::kMinAirSpawns);

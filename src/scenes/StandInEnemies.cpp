@@ -28,16 +28,17 @@ Prefab StandInEnemyPrefab(const EnemyKind& kind, bool flying) {
                 enemy.health = kind.health;
                 Transform* at = &root.transform();
                 if (flying) {
-                    SceneKit::Solid("Hull", at, PrimitiveShape::Capsule, {0, 0, 0}, {1.2f, 1.2f, 2.5f},
-                                    kind.color);
+                    SceneKit::Solid("Hull", at, PrimitiveShape::Capsule, {0, 0, 0},
+                                    {1.2f, 1.2f, 2.5f}, kind.color);
                     SceneKit::Solid("Wings", at, PrimitiveShape::Cube, {0, 0, 0}, {5.f, 0.2f, 1.2f},
                                     Darker(kind.color));
                 } else {
                     root.AddComponent<SpawnLocation>();
-                    SceneKit::Solid("Body", at, PrimitiveShape::Capsule, {0, 1.1f, 0}, {1.1f, 1.1f, 1.1f},
-                                    kind.color);
-                    GameObject& head = SceneKit::Solid("Head", at, PrimitiveShape::Sphere,
-                                                       {0, 2.55f, 0}, glm::vec3(0.7f), Darker(kind.color));
+                    SceneKit::Solid("Body", at, PrimitiveShape::Capsule, {0, 1.1f, 0},
+                                    {1.1f, 1.1f, 1.1f}, kind.color);
+                    GameObject& head =
+                        SceneKit::Solid("Head", at, PrimitiveShape::Sphere, {0, 2.55f, 0},
+                                        glm::vec3(0.7f), Darker(kind.color));
                     head.tag = "head";
                     SceneKit::Solid("Gun", at, PrimitiveShape::Cube, {0.75f, 1.4f, 0.5f},
                                     {0.25f, 0.25f, 1.2f}, glm::vec4(0.2f, 0.2f, 0.2f, 1.f));

@@ -96,7 +96,8 @@ TEST_F(GamePlaySceneTest, FreshSaveStartsLevelOneWithEveryPartInPlace) {
     // The robot stands on one of the start points.
     bool onStart = false;
     for (Transform* start : manager.playerPosition->transform().children())
-        onStart |= glm::distance(start->position(), manager.RobotPlayer->transform().position()) < 1e-4f;
+        onStart |=
+            glm::distance(start->position(), manager.RobotPlayer->transform().position()) < 1e-4f;
     EXPECT_TRUE(onStart);
     EXPECT_GE(manager.playerPosition->transform().childCount(), 4);
     EXPECT_GE(manager.spawnPoints->childCount(), manager.alwaysActiveEnemies + 2);
@@ -163,7 +164,8 @@ TEST_F(GamePlaySceneTest, DestroyingTheStandInsWinsTheLevelAndUnlocksTheNext) {
     ASSERT_TRUE(Press("NextButton"));
     EXPECT_EQ(store().GetInt("CurrentLevel"), 1);
     EXPECT_TRUE(Shown("LoadingDialouge"));
-    ASSERT_TRUE(world.RunUntil([] { return GameManager::instance && GameManager::instance->levelNo == 1; }, 200));
+    ASSERT_TRUE(world.RunUntil(
+        [] { return GameManager::instance && GameManager::instance->levelNo == 1; }, 200));
     world.Step(0.02f);
     EXPECT_EQ(GameManager::instance->levelnotext->text, "LEVEL: 2");
     EXPECT_EQ(LevelReport()["target"], 1500);
