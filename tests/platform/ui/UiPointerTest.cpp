@@ -1,0 +1,94 @@
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiPointer.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace rf::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class UiPointerTest : public ::testing::Test {
+protected:
+    std::vector<std::string> clicks;  // outlives the world
+    TestWorld world;
+
+    static GameObject& Canvas(const char* name, int sortingOrder) {
+        auto& o = GameObject::Create(name);
+        o.AddComponent<rf::Canvas>().sortingOrder = sortingOrder;
+        o.AddComponent<RectTransform>();
+        return o;
+    }
+    // An element covering x..x+w, y..y+h of the canvas.
+    static GameObject& Element(const char* name, GameObject& parent, Rect r) {
+        auto& o = GameObject::Create(name, &parent.transform());
+        auto& rect = o.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.anchoredPosition = {r.x, r.y};
+        rect.sizeDelta = {r.width, r.height};
+        return o;
+    }
+    Button& ButtonOn(GameObject& o) {
+        auto& b = o.AddComponent<Button>();
+        b.AddListener([this, name = o.name] { clicks.push_back(name); });
+        return b;
+    }
+};
+
+TEST_F(UiPointerTest, TheTopMostElementUnderThePointGetsTheClick) {
+    GameObject* panel = nullptr;
+    Button* covered = nullptr;
+    world.Load("Menu", [&] {
+        auto& hud = Canvas("Hud", 0);
+        covered = &ButtonOn(Element("Play", hud, {100, 100, 200, 100}));
+        ButtonOn(Element("Shop", hud, {400, 100, 200, 100}));
+        ButtonOn(Element("Later", hud, {150, 120, 50, 50}));  // later sibling: in front of Play
+        auto& top = Canvas("Dialog", 5);
+        panel = &Element("Panel", top, {0, 0, 350, 720});
+        panel->AddComponent<Image>();
+    });
+    EXPECT_FALSE(UiPointer::ClickAt({120, 150}));  // the dialog's panel covers Play
+    EXPECT_TRUE(UiPointer::ClickAt({450, 150}));
+    panel->GetComponent<Image>()->raycastTarget = false;  // a see-through picture does not
+    EXPECT_TRUE(UiPointer::ClickAt({120, 150}));
+    EXPECT_TRUE(UiPointer::ClickAt({160, 130}));
+    EXPECT_FALSE(UiPointer::ClickAt({700, 150}));
+    EXPECT_THAT(clicks, ElementsAre("Shop", "Play", "Later"));
+    EXPECT_EQ(UiPointer::ButtonAt({120, 150}), covered);
+}
+
+TEST_F(UiPointerTest, HiddenButtonsAreSkippedAndUnusableOnesSwallowTheClick) {
+    GameObject* front = nullptr;
+    world.Load("Menu", [&] {
+        auto& hud = Canvas("Hud", 0);
+        ButtonOn(Element("Back", hud, {0, 0, 100, 100}));
+        front = &Element("Front", hud, {0, 0, 100, 100});
+        ButtonOn(*front);
+        // A picture on a button passes the hit to its button.
+        Element("Icon", *front, {25, 25, 50, 50}).AddComponent<Image>();
+    });
+    EXPECT_TRUE(UiPointer::ClickAt({50, 50}));
+    front->GetComponent<Button>()->interactable = false;
+    EXPECT_FALSE(UiPointer::ClickAt({50, 50}));  // no click falls through to Back
+    front->SetActive(false);
+    EXPECT_TRUE(UiPointer::ClickAt({50, 50}));
+    EXPECT_THAT(clicks, ElementsAre("Front", "Back"));
+}
+
+TEST_F(UiPointerTest, ScreenPixelsMapOntoTheReferenceCanvas) {
+    Screen::SetSize(2560, 1440);
+    EXPECT_EQ(UiPointer::ScreenToReference({2560, 720}), glm::vec2(1280, 360));
+    Screen::SetSize(640, 480);
+    EXPECT_EQ(UiPointer::ScreenToReference({320, 240}), glm::vec2(640, 360));
+    EXPECT_THAT(clicks, IsEmpty());
+}
+
+}  // namespace
+}  // namespace rf::test
