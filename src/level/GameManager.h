@@ -95,6 +95,8 @@ public:
     Ref<GameObject> messageprompt;
 
     void Awake() override;
+    // Level start. The health bar shows `playerHealth` / 100 from the start on, the same
+    // scale every hit uses (a configured health of 100 shows a full bar).
     void Start() override;
 
     // Health loss from enemy hits: the warning for 2 s from this hit, the bar, and on
@@ -114,7 +116,8 @@ public:
     bool CheckSpawnRand(int randspawn);
     // Single replacement spawn, latched by `spOnce`; `spawnValue` is not used.
     void SpawnEnemyOnce(int spawnValue);
-    // One flying enemy at an air spawn point drawn from [0, count - 1).
+    // One flying enemy at an air spawn point drawn from [0, count - 1): the last air
+    // spawn point is never used, the game's own rule kept on purpose.
     void SpawnEnemyCarAi();
     // Shows the objective panel and types the message one letter each 0.04 s of game
     // time (a new message replaces one still being typed).
