@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/GameObject.h"
+
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace rf {
-
-class GameObject;
 
 // A piece of machinery that lives with a scene (its physics world, its navmesh, its
 // animators) and takes part in the frame at fixed places.
