@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Time.h"
 
@@ -17,6 +19,8 @@ TestWorld::TestWorld(std::uint64_t seed) {
     options.store = KeyValueStore::OpenInMemory();
     options.seed = seed;
     engine_ = std::make_unique<Engine>(std::move(options));
+    input_ = std::make_shared<ScriptedInput>();
+    Input::AddSource(input_);
 }
 
 TestWorld::~TestWorld() {
@@ -51,6 +55,14 @@ bool TestWorld::RunUntil(const std::function<bool()>& done, int limit, float fra
     }
     return done();
 }
+
+const std::vector<Toast>& TestWorld::toasts() const { return Device::toasts(); }
+
+const std::vector<std::string>& TestWorld::openedAddresses() const {
+    return Device::openedAddresses();
+}
+
+const std::vector<AudioPlay>& TestWorld::plays() const { return Audio::plays(); }
 
 void TestWorld::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
 

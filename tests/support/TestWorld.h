@@ -3,6 +3,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioPlay.h"
+#include "platform/device/Device.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/time/Clock.h"
 
 #include <functional>
@@ -25,6 +28,9 @@ public:
 
     Engine& engine() { return *engine_; }
     ManualClock& clock() { return *clock_; }
+    // Scripted input, read by the game from the next frame on.
+    ScriptedInput& input() { return *input_; }
+    KeyValueStore& store() { return engine_->store(); }
 
     // Registers a scene and loads it at once (objects built, then woken).
     void Load(std::string name, std::function<void()> build, int buildIndex = -1);
@@ -41,10 +47,15 @@ public:
     const std::vector<LogLine>& logs() const { return logs_; }
     bool Logged(const std::string& fragment) const;
     void ClearLogs() { logs_.clear(); }
+    // What the game showed, opened and played.
+    const std::vector<Toast>& toasts() const;
+    const std::vector<std::string>& openedAddresses() const;
+    const std::vector<AudioPlay>& plays() const;
 
 private:
     ManualClock* clock_ = nullptr;
     std::unique_ptr<Engine> engine_;
+    std::shared_ptr<ScriptedInput> input_;
     std::vector<LogLine> logs_;
     Log::Sink previousSink_;
 };
