@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommand.h"
+#include "scenes/LevelReport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
             Log::Info("no display; playing headless");
     }
     Log::SetMinimumLevel(LogLevel::Warning);
-    HeadlessResult result = RunHeadless(options, {});
+    HeadlessResult result = RunHeadless(options, [](nlohmann::json& summary) { summary.update(LevelReport()); });
     std::cout << result.summary.dump() << std::endl;
     return result.exitCode;
 }
