@@ -60,6 +60,17 @@ TEST_F(CommandLineTest, HeadlessRunEndsWithItsJsonSummaryAndRepeatsWithTheSeed) 
     EXPECT_EQ(LastLine(first.out), LastLine(second.out));
 }
 
+TEST_F(CommandLineTest, AnUnplayedFirstLevelRunsOutOfTimeAndChangesNoKey) {
+    const ProcessRun run = Robotforms("--headless --scene Gameplay --seconds 1000 --seed 3 " + SaveDir());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto summary = nlohmann::json::parse(LastLine(run.out));
+    EXPECT_EQ(summary["scene"], "GamePlay");
+    EXPECT_EQ(summary["level"], 1);
+    EXPECT_EQ(summary["outcome"], "time-up");
+    EXPECT_LE(summary["time_left"].get<double>(), 0.0);
+    EXPECT_EQ(Robotforms("store list " + SaveDir()).out, "");
+}
+
 TEST_F(CommandLineTest, StoreValuesRoundTripBetweenProcesses) {
     struct Case {
         const char* set;
