@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Collider.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace rf {
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+// One contact call for a pair, to be handed out after the step. The contacts and the
+// relative velocity are seen from `a` (the collider that joined the world first).
+struct ContactEvent {
+    ContactPhase phase = ContactPhase::Enter;
+    bool trigger = false;
+    bool aLeft = false;  // a was disabled or deactivated: only b's side hears of it
+    bool bLeft = false;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;
+    glm::vec3 relativeVelocity{0.f};  // b's velocity minus a's
+};
+
+// Turns the pairs touching in each step into enter, stay and exit calls by comparing
+// consecutive steps. Knows nothing of Bullet: the world reports what touches.
+class ContactTracker {
+public:
+    struct Touching {
+        std::uint32_t idA = 0, idB = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // seen from a
+        glm::vec3 relativeVelocity{0.f};
+    };
+
+    // The entry for this step's pair (created on first report); ids in any order,
+    // the entry is kept with the lower id as `a`. `swapped` tells whether the caller's
+    // first collider became `b`.
+    Touching& Touch(std::uint32_t id0, Collider& c0, std::uint32_t id1, Collider& c1,
+                    bool trigger, bool& swapped);
+    // The calls of the step, in a fixed order: the exits of colliders that left the
+    // world since the last step, then every pair's call by ascending pair ids.
+    std::vector<ContactEvent> FinishStep();
+    // The collider left the world: its pairs end, and its partners hear so at the
+    // next FinishStep.
+    void Forget(std::uint32_t id);
+
+    size_t pairCount() const { return live_.size(); }
+
+    // Hands one call to every component of both sides' objects (see PhysicsWorld).
+    static void Deliver(const ContactEvent& e);
+
+private:
+    struct Live {
+        std::uint32_t idA, idB;
+        Ref<Collider> a, b;
+        bool trigger;
+        std::uint64_t step;
+    };
+    static std::uint64_t Key(std::uint32_t lo, std::uint32_t hi) {
+        return (static_cast<std::uint64_t>(lo) << 32) | hi;
+    }
+
+    std::uint64_t step_ = 1;
+    std::vector<Touching> current_;
+    std::unordered_map<std::uint64_t, size_t> currentIndex_;
+    std::unordered_map<std::uint64_t, Live> live_;
+    std::vector<ContactEvent> forgotten_;
+};
+
+}  // namespace rf

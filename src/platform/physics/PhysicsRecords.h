@@ -1,0 +1,88 @@
+#pragma once
+
+// The physics world's bookkeeping, shared by the physics .cpp files only. Bullet's
+// types are forward-declared here; the files that touch them include Bullet.
+
+#include "platform/physics/Collider.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
+class btTriangleMesh;
+
+namespace rf {
+
+class Rigidbody;
+class Transform;
+
+struct BulletDelete {
+    void operator()(btCollisionObject* p) const;
+    void operator()(btRigidBody* p) const;
+    void operator()(btCollisionShape* p) const;
+    void operator()(btCompoundShape* p) const;
+    void operator()(btTriangleMesh* p) const;
+};
+template <typename T>
+using BulletPtr = std::unique_ptr<T, BulletDelete>;
+
+// What a Bullet collision object stands for (its user index).
+enum class ProxyKind : int { Unknown = 0, Body = 1, Collider = 2 };
+
+enum class BodyClass { Dynamic, Kinematic, Static };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    std::uint32_t id = 0;  // order of joining; pairs and query results are sorted by it
+    size_t slot = 0;       // index in the world's list
+    bool dirty = true;     // to be (re)built at the next flush
+    bool trigger = false;
+    ColliderShape desc;
+    glm::vec3 scale{1.f};  // the object's scale the shape was built for
+    int layer = 0;
+    BulletPtr<btCollisionShape> shape;  // none while the shape is invalid
+    BulletPtr<btTriangleMesh> meshData;
+    // Its own collision object: a static collider, or a trigger riding on a body.
+    BulletPtr<btCollisionObject> object;
+    BodyRecord* body = nullptr;  // the body it belongs to, if any
+    glm::vec3 localPosition{0.f};  // pose in the body's frame
+    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
+    std::uint64_t stamp = 0;  // transform writes seen (relative to the body when on one)
+};
+
+struct BodyRecord {
+    Rigidbody* body = nullptr;
+    size_t slot = 0;
+    BulletPtr<btRigidBody> rb;
+    BulletPtr<btCompoundShape> compound;
+    BulletPtr<btCollisionShape> placeholder;  // a body without solid colliders
+    std::vector<ColliderRecord*> solids;      // in compound child order
+    std::vector<ColliderRecord*> triggers;
+    BodyClass cls = BodyClass::Dynamic;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    int layer = 0;
+    std::uint64_t stamp = 0;
+    glm::vec3 preVelocity{0.f};  // at the start of the last step, for contact speeds
+    glm::vec3 preAngularVelocity{0.f};
+    glm::vec3 pendingAngularAcceleration{0.f};
+};
+
+// A digest of the writes to `t` and its parents up to (not including) `stop`: it
+// changes whenever game code moves, turns, scales or re-parents anything on that chain.
+std::uint64_t ChainStamp(const Transform& t, const Transform* stop = nullptr);
+
+// The enabled body a collider belongs to: the nearest Rigidbody on its object or
+// above it that is active and enabled. Mesh colliders belong to none.
+Rigidbody* FindAttachedBody(const Collider& c);
+
+}  // namespace rf
