@@ -48,32 +48,22 @@ void RoutineRunner::Finish(Entry& entry) {
 
 void RoutineRunner::Stop(const Coroutine& which) {
     if (!which) return;
-    for (auto& entry : entries_) {
-        if (entry->control != which.Control() || !entry->handle) continue;
-        if (entry->running)
-            entry->stopped = true;
-        else
-            Finish(*entry);
-    }
-    if (depth_ == 0) Compact();
+    StopWhere([&](const Entry& e) { return e.control == which.Control(); });
 }
 
 void RoutineRunner::StopAllOf(const Component& owner) {
-    for (auto& entry : entries_) {
-        if (entry->owner != &owner || !entry->handle) continue;
-        if (entry->running)
-            entry->stopped = true;
-        else
-            Finish(*entry);
-    }
-    if (depth_ == 0) Compact();
+    StopWhere([&](const Entry& e) { return e.owner == &owner; });
 }
 
 void RoutineRunner::StopAllOn(const GameObject& object) {
+    StopWhere([&](const Entry& e) { return e.object == &object; });
+}
+
+void RoutineRunner::StopWhere(const std::function<bool(const Entry&)>& match) {
     for (auto& entry : entries_) {
-        if (entry->object != &object || !entry->handle) continue;
+        if (!entry->handle || !match(*entry)) continue;
         if (entry->running)
-            entry->stopped = true;
+            entry->stopped = true;  // freed once it hands back control
         else
             Finish(*entry);
     }

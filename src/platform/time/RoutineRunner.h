@@ -3,6 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
         bool stopped = false;
     };
 
+    void StopWhere(const std::function<bool(const Entry&)>& match);
     void Step(Entry& entry);
     void Finish(Entry& entry);
     void Compact();
