@@ -130,6 +130,14 @@ struct PhysicsWorld::Impl {
         // Static colliders update their bounds when they are moved; the step then only
         // refreshes what is awake.
         world.setForceUpdateAllAabbs(false);
+        // Six solver passes (rather than ten) hold stacks and resting contacts well
+        // enough for the game's bodies, and leave room for a level full of them.
+        world.getSolverInfo().m_numIterations = 6;
+        // Bounds stretched ahead of moving bodies: the tree is rebuilt every few steps
+        // instead of every step.
+        broadphase.m_prediction = 1.f;
+        // No swept bounds: the game's bodies are not fast enough to need them.
+        world.getDispatchInfo().m_useContinuous = false;
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         std::fill(std::begin(ignore), std::end(ignore), 0u);
@@ -615,8 +623,15 @@ struct PhysicsWorld::Impl {
     void Harvest() {
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
+            // Bullet keeps a contact point until it drifts sideways or comes apart along
+            // its normal; a body passing through a trigger leaves its entry point behind,
+            // ever deeper. Trigger pairs push nothing, so their points are dropped after
+            // each step and only what the next step finds counts.
+            const bool throughTrigger =
+                ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
+                 btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& p = m->getContactPoint(j);
                 if (p.getDistance() > kTouchSlop) continue;
@@ -641,6 +656,7 @@ struct PhysicsWorld::Impl {
                     t.relativeVelocity = VelocityAt(b, cp.point) - VelocityAt(a, cp.point);
                 t.contacts.push_back(cp);
             }
+            if (throughTrigger) m->clearManifold();
         }
     }
 
@@ -927,6 +943,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
     const btTransform pose = Pose(t.position(), t.rotation());
     rec.rb->setWorldTransform(pose);
     rec.rb->setInterpolationWorldTransform(pose);
+    // No gyroscopic term: bodies spun by the game keep their spin axis.
+    rec.rb->setFlags(rec.rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rec.rb->setUserIndex(static_cast<int>(ProxyKind::Body));
     rec.rb->setUserPointer(&rec);
     rec.stamp = ChainStamp(t);

@@ -42,8 +42,9 @@ TEST_F(ContactTest, BallThroughTriggerGivesEnterStaysAndOneExitOnBothSides) {
     EXPECT_EQ(Count(log, "Zone:TriggerEnter"), 1);
     EXPECT_EQ(Count(log, "Zone:TriggerExit"), 1);
     EXPECT_EQ(Count(log, "Ball:TriggerExit"), 1);
-    // About 3 m of overlap at 0.1 m a step, less the entering and leaving steps.
-    EXPECT_NEAR(Count(log, "Zone:TriggerStay"), 29, 3);
+    // Overlap from x = -1.5 to 1.5 at 0.1 m a step: the entering step, 30 stays, and
+    // the exit as soon as the ball is clear (not when its bounds part from the zone's).
+    EXPECT_NEAR(Count(log, "Zone:TriggerStay"), 30, 1);
     EXPECT_EQ(log.back(), "Ball:TriggerExit:Zone");
     EXPECT_EQ(Count(log, "Zone:Collision"), 0);  // a trigger pushes nothing
     EXPECT_NEAR(ball->transform().position().x, 5.f, 0.05f);
