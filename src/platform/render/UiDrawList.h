@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rf {
+
+class Button;
+
+// One thing to paint of the user interface, in reference-canvas coordinates (origin
+// bottom-left, 1280 x 720): a filled rectangle, or a text laid out in its rectangle.
+struct UiDrawItem {
+    enum class Kind { Fill, Label };
+
+    Kind kind = Kind::Fill;
+    Rect rect;
+    glm::vec4 color{1.f};
+    std::string text;
+    int fontSize = 0;
+    Text::Align alignment = Text::Align::Center;
+};
+
+// What the user interface of the loaded scenes shows, back to front: canvases by
+// sortingOrder (of equal ones, the active scene's under the kept objects'), each
+// canvas's elements in hierarchy order, an element's picture under its text and its
+// children over it. Inactive objects, disabled components and invisible colours
+// (alpha 0) give nothing. The same order decides pointer hits (UiPointer).
+class UiDrawList {
+  public:
+    // `pointer` (reference coordinates) lights the button under it.
+    static std::vector<UiDrawItem> Collect(std::optional<glm::vec2> pointer);
+
+    // A button's picture as shown: greyed when it takes no clicks, darker while held,
+    // lighter under the pointer.
+    static glm::vec4 ButtonTint(const Button& button, glm::vec4 color, bool hovered);
+};
+
+}  // namespace rf
