@@ -1,0 +1,144 @@
+#include "platform/render/UiPainter.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+
+#include <imgui.h>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <cfloat>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rf {
+namespace {
+
+// Glyphs are rasterised once at this size and scaled for every text size.
+constexpr float kAtlasFontPixels = 48.f;
+
+// The font of the Debian package fonts-dejavu-core; without it ImGui's own small
+// bitmap font is scaled up.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+void LoadFont(ImGuiIO& io) {
+    for (const char* file : kFontFiles) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) continue;
+        if (io.Fonts->AddFontFromFileTTF(file, kAtlasFontPixels)) return;
+    }
+    Log::Warning(
+        "window: no DejaVu font found (package fonts-dejavu-core); texts use the built-in font");
+    io.Fonts->AddFontDefault();
+}
+
+ImU32 Colour(glm::vec4 c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w));
+}
+
+// Reference rectangle (origin bottom-left) to framebuffer pixels (origin top-left).
+struct Mapping {
+    float sx, sy, height;
+    ImVec2 TopLeft(const Rect& r) const { return {r.x * sx, height - (r.y + r.height) * sy}; }
+    ImVec2 BottomRight(const Rect& r) const { return {(r.x + r.width) * sx, height - r.y * sy}; }
+};
+
+// The text broken into lines that fit `width` (at word boundaries; a word longer
+// than the width stands alone), explicit line breaks kept.
+std::vector<std::string_view> Lines(const ImFont& font, float size, std::string_view text,
+                                    float width) {
+    std::vector<std::string_view> lines;
+    const float scale = size / font.FontSize;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const char* p = text.data() + start;
+        const char* stop = text.data() + end;
+        if (p == stop) lines.emplace_back();
+        while (p < stop) {
+            const char* cut =
+                width > 0.f ? font.CalcWordWrapPositionA(scale, p, stop, width) : stop;
+            if (cut == p) ++cut;  // not even one glyph fits: show it anyway
+            std::string_view line(p, static_cast<size_t>(cut - p));
+            while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+            lines.push_back(line);
+            p = cut;
+            while (p < stop && *p == ' ') ++p;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+void DrawLabel(ImDrawList& list, const ImFont& font, const Mapping& map, const UiDrawItem& item) {
+    const float size = static_cast<float>(item.fontSize) * map.sy;
+    if (size < 1.f) return;
+    const ImVec2 lo = map.TopLeft(item.rect);
+    const ImVec2 hi = map.BottomRight(item.rect);
+    const auto lines = Lines(font, size, item.text, hi.x - lo.x);
+    // Lines are centred on the rectangle as a block.
+    float y = (lo.y + hi.y) * 0.5f - size * static_cast<float>(lines.size()) * 0.5f;
+    for (std::string_view line : lines) {
+        const float w =
+            font.CalcTextSizeA(size, FLT_MAX, 0.f, line.data(), line.data() + line.size()).x;
+        float x = lo.x;
+        if (item.alignment == Text::Align::Center) x = (lo.x + hi.x - w) * 0.5f;
+        if (item.alignment == Text::Align::Right) x = hi.x - w;
+        list.AddText(&font, size, ImVec2(x, y), Colour(item.color), line.data(),
+                     line.data() + line.size());
+        y += size;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<UiPainter> UiPainter::Create() {
+    std::unique_ptr<UiPainter> painter(new UiPainter());
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    painter->imguiStarted_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    LoadFont(io);
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        Log::Error("window: the user interface renderer cannot start on this OpenGL context");
+        return nullptr;
+    }
+    painter->rendererStarted_ = true;
+    return painter;
+}
+
+UiPainter::~UiPainter() {
+    if (rendererStarted_) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiStarted_) ImGui::DestroyContext();
+}
+
+void UiPainter::Paint(const std::vector<UiDrawItem>& items, int width, int height) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DeltaTime = 1.f / 60.f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const ImFont& font = *io.Fonts->Fonts[0];
+    const Mapping map{static_cast<float>(width) / Canvas::kReferenceWidth,
+                      static_cast<float>(height) / Canvas::kReferenceHeight,
+                      static_cast<float>(height)};
+    for (const UiDrawItem& item : items) {
+        if (item.kind == UiDrawItem::Kind::Fill)
+            list.AddRectFilled(map.TopLeft(item.rect), map.BottomRight(item.rect),
+                               Colour(item.color));
+        else
+            DrawLabel(list, font, map, item);
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace rf

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace rf {
+
+class Engine;
+
+struct WindowSettings {
+    std::string title = "robotforms";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+};
+
+// The game's window: SDL2 with an OpenGL 3.3 core context, resizable, drawn by a
+// GlRenderer. Attached to an engine it takes part in every frame:
+// - first thing in the frame it reads the window's events: closing it quits the
+//   game, its size is the Screen size, a click on the user interface presses,
+//   releases and clicks the Button under the pointer, and keys and mouse go to an
+//   SdlInput source; going to the background (minimised or losing the keyboard)
+//   and coming back is told to the game as an application pause;
+// - after LateUpdate it draws the frame and shows it.
+// The window must outlive the engine's frames; it may be destroyed before or after
+// the engine.
+class Window {
+  public:
+    // None when there is no display, no OpenGL 3.3 or no renderer; `error` then says
+    // why in a few words.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Joins the frame of `engine`, which must be the current one. Call before anything
+    // reads input, so that the events are read before the input sources are polled.
+    void Attach(Engine& engine);
+    // The last frame shown, as PNG.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+    bool hasVsync() const;
+
+    struct Impl;
+
+  private:
+    explicit Window(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace rf
