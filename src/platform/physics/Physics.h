@@ -23,9 +23,11 @@ enum class QueryTriggers { Collide, Ignore };
 
 // Queries and settings on the physics world of the active scene.
 //
-// Casts do not see a collider that contains their origin (a probe cast from inside
-// the caster's own body passes out of it). A cast of unlimited length reaches
-// kMaxCastDistance.
+// Queries see colliders where the last physics step left them (and colliders that
+// joined since, where they joined): an object moved by game code is found at its new
+// place after the next step. Casts do not see a collider that contains their origin
+// (a probe cast from inside the caster's own body passes out of it). A cast of
+// unlimited length reaches kMaxCastDistance.
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();

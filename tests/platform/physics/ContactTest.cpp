@@ -211,5 +211,32 @@ TEST_F(ContactTest, CallsReachTheBodyObjectOfAChildCollider) {
     EXPECT_EQ(Count(log, "Ground:"), 0);  // the ground carries no spy
 }
 
+TEST_F(ContactTest, EachColliderOfACompoundBodyReportsItsOwnContacts) {
+    world.Load("Walker", [&] {
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject& robot = GameObject::Create("Robot");
+        robot.transform().SetPosition({0, 0.5f, 0});
+        robot.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
+        GameObject& foot = GameObject::Create("Foot", &robot.transform());
+        foot.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        Spy(foot);
+        GameObject& head = GameObject::Create("Head", &robot.transform());
+        head.transform().SetLocalPosition({0, 2, 0});
+        head.AddComponent<SphereCollider>().SetRadius(0.5f);
+        Spy(head);
+        Spy(Box("Beam", {3, 2.5f, 0}, {1, 1, 4}));
+    });
+    world.Run(0.2f);
+    EXPECT_EQ(Count(log, "Foot:CollisionEnter:Ground"), 1);
+    EXPECT_EQ(Count(log, "Head:"), 0);
+    // Slide under the beam: only the head meets it.
+    GameObject::Find("Robot")->GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+    world.Run(1.f);
+    EXPECT_EQ(Count(log, "Head:CollisionEnter:Beam"), 1);
+    EXPECT_EQ(Count(log, "Beam:CollisionEnter:Head"), 1);
+    EXPECT_EQ(Count(log, "Foot:CollisionEnter:Beam"), 0);
+    EXPECT_EQ(Count(log, "Head:CollisionEnter:Ground"), 0);
+}
+
 }  // namespace
 }  // namespace rf::test

@@ -3,6 +3,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
@@ -149,6 +150,20 @@ TEST_F(QueryTest, IgnoredLayersPassThroughEachOther) {
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 9));
     world.Run(1.f);
     EXPECT_LT(ball->transform().position().y, -1.f);
+}
+
+TEST_F(QueryTest, DebugViewOutlinesEveryCollider) {
+    world.Load("Debug", [] {
+        Box("Crate", {0, 0, 0}, {1, 1, 1});
+        Ball("Ball", {3, 0, 0});
+    });
+    DebugLines lines;
+    world.engine().activeScene().System<PhysicsWorld>().DrawDebug(lines);
+    EXPECT_GE(lines.size(), 12u + 3u);  // the box's edges and the ball's circles
+    bool nearBall = false;
+    for (const DebugLine& l : lines.lines())
+        if (glm::distance(l.from, glm::vec3(3, 0, 0)) < 0.6f) nearBall = true;
+    EXPECT_TRUE(nearBall);
 }
 
 }  // namespace
