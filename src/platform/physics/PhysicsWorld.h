@@ -33,7 +33,9 @@ class Rigidbody;
 //    kinematic body sees static colliders, two static colliders see nothing;
 //  - two solid colliders when at least one is on a dynamic body (kinematic against
 //    kinematic or static passes through without a call);
-//  - never two colliders of the same body, nor layers set to ignore each other.
+//  - never two colliders of the same body, nor layers set to ignore each other (the
+//    solid colliders of a body count with its object's layer).
+// A body asleep inside a trigger stays in it: Stay goes on each step.
 // Disabling or deactivating a collider ends its pairs: at the next step each partner
 // that is still in play gets the Exit call (the disabled collider's own side gets
 // none), with no contacts. A partner destroyed by then gets nothing.

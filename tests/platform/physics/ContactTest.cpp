@@ -86,6 +86,22 @@ TEST_F(ContactTest, DisablingATriggerColliderTellsThePartnerButNotItsOwnObject) 
     EXPECT_THAT(log, ElementsAre("Ball:TriggerExit:Zone"));
 }
 
+TEST_F(ContactTest, ABodyAsleepInATriggerStaysInIt) {
+    GameObject* ball = nullptr;
+    world.Load("Pad", [&] {
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        Spy(Box("Pad", {0, 1, 0}, {4, 2, 4}, true));
+        ball = &Ball("Ball", {0, 0.5f, 0}, 0.5f, true);
+    });
+    world.Run(5.f);
+    ASSERT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_EQ(Count(log, "Pad:TriggerEnter"), 1);
+    EXPECT_EQ(Count(log, "Pad:TriggerExit"), 0);
+    log.clear();
+    world.Step(0.02f);
+    EXPECT_THAT(log, ElementsAre("Pad:TriggerStay:Ball"));
+}
+
 TEST_F(ContactTest, DestroyingAndDeactivatingDuringDeliveryIsSafe) {
     GameObject* second = nullptr;
     world.Load("Zone", [&] {
