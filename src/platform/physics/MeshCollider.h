@@ -7,9 +7,10 @@
 
 namespace rf {
 
-// Static triangle geometry (ground, buildings). A mesh collider never moves with a
-// body: under a Rigidbody it stays static where its object is (with a log line when
-// the body is dynamic), since a moving concave mesh cannot be simulated soundly.
+// Static triangle geometry (ground, buildings). A mesh collider belongs to no body,
+// since a moving concave mesh cannot be simulated soundly: it stays static geometry
+// (moved only when game code moves its object), with a log line when it sits under a
+// dynamic Rigidbody.
 class MeshCollider final : public Collider {
 public:
     const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }

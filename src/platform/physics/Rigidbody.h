@@ -87,9 +87,9 @@ public:
     void AddRelativeTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // A push away from `position`: along the line from the blast (lowered by
     // `upwardsModifier` on the vertical axis, which lifts what it throws) to the body's
-    // centre, of strength `power` x (1 - distance / radius). A body farther than
-    // `radius` from the blast is not touched; a radius of 0 pushes with full power at
-    // any distance.
+    // centre, of strength `power` x (1 - distance / radius), the distance taken from the
+    // blast to the centre. A body whose centre is farther than `radius` is not touched;
+    // a radius of 0 pushes with full power at any distance.
     void AddExplosionForce(float power, const glm::vec3& position, float radius,
                            float upwardsModifier = 0.f, ForceMode mode = ForceMode::Force);
 
