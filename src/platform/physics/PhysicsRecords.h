@@ -4,6 +4,9 @@
 // types are forward-declared here; the files that touch them include Bullet.
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/DebugLines.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -14,12 +17,15 @@
 
 class btCollisionObject;
 class btCollisionShape;
+class btCollisionWorld;
+class btDiscreteDynamicsWorld;
 class btCompoundShape;
 class btRigidBody;
 class btTriangleMesh;
 
 namespace rf {
 
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -84,5 +90,32 @@ std::uint64_t ChainStamp(const Transform& t, const Transform* stop = nullptr);
 // The enabled body a collider belongs to: the nearest Rigidbody on its object or
 // above it that is active and enabled. Mesh colliders belong to none.
 Rigidbody* FindAttachedBody(const Collider& c);
+
+// The object's layer, 0..31; a layer outside counts as 0 (with one log line).
+int LayerOf(const GameObject& o);
+// The collider a manifold point or ray hit on `o` stands for; `childIndex` is the
+// compound child when the body is built from several colliders.
+ColliderRecord* ResolveCollider(const btCollisionObject* o, int childIndex);
+bool QueryAdmits(const ColliderRecord& rec, LayerMask mask, QueryTriggers triggers);
+bool QueryAdmitsObject(const btCollisionObject* o, LayerMask mask, QueryTriggers triggers);
+
+// Bullet objects from the components' settings (PhysicsSetup.cpp).
+BulletPtr<btCollisionShape> MakeBulletShape(const ColliderShape& d, const glm::vec3& scale,
+                                            BulletPtr<btTriangleMesh>& meshOut);
+float DampingFor(float drag, float stepLength);
+// Puts the body's settings into Bullet, re-adding the body to the world when its
+// class (dynamic, kinematic, static) changes so that its pairs are sorted anew.
+void ApplyBodySettings(BodyRecord& rec, btDiscreteDynamicsWorld& world, float stepLength,
+                       bool readd = false);
+// Gives the body the shape of its solid colliders (one shape, or a compound).
+void RebuildBodyShape(BodyRecord& rec, btDiscreteDynamicsWorld& world, float stepLength);
+
+// Queries on a world (PhysicsQueries.cpp); bounds must be up to date.
+std::vector<ColliderRecord*> OverlapSphereIn(btCollisionWorld& world, const glm::vec3& center,
+                                             float radius, LayerMask mask, QueryTriggers triggers);
+std::vector<RaycastHit> CastRayIn(btCollisionWorld& world, const glm::vec3& origin,
+                                  const glm::vec3& direction, float maxDistance, LayerMask mask,
+                                  QueryTriggers triggers, bool all);
+void DrawWorldLines(btCollisionWorld& world, DebugLines& out);
 
 }  // namespace rf

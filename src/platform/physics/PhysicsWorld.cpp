@@ -16,24 +16,6 @@
 #include <cmath>
 
 namespace rf {
-
-// ---------------------------------------------------------------- helpers
-
-void BulletDelete::operator()(btCollisionObject* p) const { delete p; }
-void BulletDelete::operator()(btRigidBody* p) const { delete p; }
-void BulletDelete::operator()(btCollisionShape* p) const { delete p; }
-void BulletDelete::operator()(btCompoundShape* p) const { delete p; }
-void BulletDelete::operator()(btTriangleMesh* p) const { delete p; }
-
-std::uint64_t ChainStamp(const Transform& t, const Transform* stop) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const Transform* x = &t; x && x != stop; x = x->parent()) {
-        h = (h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(x))) * 1099511628211ull;
-        h = (h ^ x->writeCount()) * 1099511628211ull;
-    }
-    return h;
-}
-
 namespace {
 
 constexpr float kFriction = 0.6f;
@@ -59,65 +41,6 @@ const char* KindName(ColliderKind k) {
     }
     return "?";
 }
-
-int LayerOf(const GameObject& o) {
-    if (o.layer >= 0 && o.layer < 32) return o.layer;
-    LogOnce(fmt::format("physics: \"{}\" is on layer {}, outside 0..31; it counts as layer 0",
-                        o.name, o.layer));
-    return 0;
-}
-
-// Drag as the game sets it: each step the velocity is divided by (1 + drag x dt).
-// Bullet damps by (1 - d)^dt, so d is chosen to give the same factor per step.
-float DampingFor(float drag, float dt) {
-    if (!(drag > 0.f) || !(dt > 0.f)) return 0.f;
-    return std::clamp(1.f - std::pow(1.f / (1.f + drag * dt), 1.f / dt), 0.f, 1.f);
-}
-
-BulletPtr<btCollisionShape> MakeShape(const ColliderShape& d, const glm::vec3& scale,
-                                      BulletPtr<btTriangleMesh>& meshOut) {
-    const glm::vec3 s = glm::abs(scale);
-    switch (d.kind) {
-        case ColliderKind::Box:
-            return BulletPtr<btCollisionShape>(new btBoxShape(Bt(glm::abs(d.size) * s * 0.5f)));
-        case ColliderKind::Sphere:
-            return BulletPtr<btCollisionShape>(
-                new btSphereShape(d.radius * std::max({s.x, s.y, s.z})));
-        case ColliderKind::Capsule: {
-            const int axis = std::clamp(d.direction, 0, 2);
-            const float r = d.radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            const float h = std::max(d.height * s[axis], 2.f * r);
-            const float cylinder = h - 2.f * r;
-            if (axis == 0) return BulletPtr<btCollisionShape>(new btCapsuleShapeX(r, cylinder));
-            if (axis == 2) return BulletPtr<btCollisionShape>(new btCapsuleShapeZ(r, cylinder));
-            return BulletPtr<btCollisionShape>(new btCapsuleShape(r, cylinder));
-        }
-        case ColliderKind::Mesh: {
-            auto* tm = new btTriangleMesh(true, false);
-            meshOut.reset(tm);
-            const auto& v = d.mesh->vertices;
-            const auto& ix = d.mesh->indices;
-            for (size_t i = 0; i + 2 < ix.size(); i += 3)
-                tm->addTriangle(Bt(v[ix[i]] * scale), Bt(v[ix[i + 1]] * scale),
-                                Bt(v[ix[i + 2]] * scale), true);
-            return BulletPtr<btCollisionShape>(new btBvhTriangleMeshShape(tm, true));
-        }
-    }
-    return nullptr;
-}
-
-struct LineCollector final : btIDebugDraw {
-    DebugLines* out = nullptr;
-    void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
-        out->Add(Glm(from), Glm(to), Glm(color));
-    }
-    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int,
-                          const btVector3&) override {}
-    void reportErrorWarning(const char* text) override { Log::Warning("physics: {}", text); }
-    void draw3dText(const btVector3&, const char*) override {}
-    void setDebugMode(int) override {}
-    int getDebugMode() const override { return DBG_DrawWireframe; }
-};
 
 }  // namespace
 
@@ -223,22 +146,6 @@ struct PhysicsWorld::Impl {
         return a.dynamic || b.dynamic;
     }
 
-    // The collider a manifold point or ray hit stands for; `index` is the compound
-    // child for a body built from several colliders.
-    static ColliderRecord* Resolve(const btCollisionObject* o, int index) {
-        switch (static_cast<ProxyKind>(o->getUserIndex())) {
-            case ProxyKind::Body: {
-                auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
-                if (b->solids.empty()) return nullptr;
-                if (!b->compound) return b->solids.front();
-                if (index < 0 || index >= static_cast<int>(b->solids.size())) return nullptr;
-                return b->solids[static_cast<size_t>(index)];
-            }
-            case ProxyKind::Collider:
-                return static_cast<ColliderRecord*>(o->getUserPointer());
-            default: return nullptr;
-        }
-    }
 
     template <typename T>
     static void RemoveSlot(std::vector<std::unique_ptr<T>>& list, size_t slot) {
@@ -301,7 +208,7 @@ struct PhysicsWorld::Impl {
                                 KindName(rec.desc.kind), c.gameObject().name, fault));
             return;
         }
-        rec.shape = MakeShape(rec.desc, rec.scale, rec.meshData);
+        rec.shape = MakeBulletShape(rec.desc, rec.scale, rec.meshData);
         rec.shape->setUserPointer(&rec);
 
         BodyRecord* body = nullptr;
@@ -342,129 +249,9 @@ struct PhysicsWorld::Impl {
         rec.localRotation = glm::normalize(inv * q);
     }
 
-    btTransform WorldPoseOf(const ColliderRecord& rec) const {
-        if (rec.object) return rec.object->getWorldTransform();
-        if (rec.body)
-            return rec.body->rb->getWorldTransform() * Pose(rec.localPosition, rec.localRotation);
-        return btTransform::getIdentity();
-    }
-
-    // Whether the point lies inside the collider's volume (meshes have none).
-    bool Contains(const ColliderRecord& rec, const btVector3& worldPoint) const {
-        if (!rec.shape) return false;
-        const btVector3 p = WorldPoseOf(rec).invXform(worldPoint);
-        switch (rec.shape->getShapeType()) {
-            case BOX_SHAPE_PROXYTYPE: {
-                const btVector3 h = static_cast<const btBoxShape&>(*rec.shape).getHalfExtentsWithMargin();
-                return std::abs(p.x()) < h.x() && std::abs(p.y()) < h.y() && std::abs(p.z()) < h.z();
-            }
-            case SPHERE_SHAPE_PROXYTYPE:
-                return p.length() < static_cast<const btSphereShape&>(*rec.shape).getRadius();
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                const auto& cap = static_cast<const btCapsuleShape&>(*rec.shape);
-                const int axis = cap.getUpAxis();
-                btVector3 onAxis(0, 0, 0);
-                onAxis[axis] = std::clamp(p[axis], -cap.getHalfHeight(), cap.getHalfHeight());
-                return (p - onAxis).length() < cap.getRadius();
-            }
-            default: return false;
-        }
-    }
 
     // ------------------------------------------------ bodies
 
-    btVector3 LocalInertia(BodyRecord& b, float mass) const {
-        btVector3 inertia(0, 0, 0);
-        if (b.solids.empty()) {
-            const float i = 0.1f * mass;  // a solid ball of radius 0.5
-            return {i, i, i};
-        }
-        b.rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
-        for (int k = 0; k < 3; ++k)
-            if (!(inertia[k] > 0.f)) inertia[k] = 1e-4f * mass;
-        return inertia;
-    }
-
-    // Puts the component's settings into Bullet, re-adding the body when its class
-    // (dynamic, kinematic, static) changes so that pairs are sorted anew.
-    void ApplySettings(BodyRecord& rec, bool readd = false) {
-        Rigidbody& b = *rec.body;
-        btRigidBody& rb = *rec.rb;
-        BodyClass cls = BodyClass::Dynamic;
-        if (b.isKinematic_) {
-            cls = BodyClass::Kinematic;
-        } else if (!(b.mass_ > 0.f)) {
-            cls = BodyClass::Static;
-            LogOnce(fmt::format("physics: the Rigidbody on \"{}\" has mass {} and is not "
-                                "kinematic; it stays static",
-                                b.gameObject().name, b.mass_));
-        }
-        if (rec.inWorld && (readd || cls != rec.cls)) {
-            world.removeRigidBody(&rb);
-            rec.inWorld = false;
-        }
-        rec.cls = cls;
-        const float mass = cls == BodyClass::Dynamic ? b.mass_ : 0.f;
-        rb.setMassProps(mass, cls == BodyClass::Dynamic ? LocalInertia(rec, mass) : btVector3(0, 0, 0));
-        int flags = rb.getCollisionFlags() &
-                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-        if (cls == BodyClass::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (cls == BodyClass::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-        rb.setCollisionFlags(flags);
-        rb.updateInertiaTensor();
-
-        if (b.useGravity_) {
-            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-            rb.setGravity(world.getGravity());
-        } else {
-            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            rb.setGravity(btVector3(0, 0, 0));
-        }
-        rb.setDamping(DampingFor(b.drag_, stepLength), DampingFor(b.angularDrag_, stepLength));
-        const auto frozen = [&](RigidbodyConstraints f) {
-            return HasConstraint(b.constraints_, f) ? 0.f : 1.f;
-        };
-        using RC = RigidbodyConstraints;
-        rb.setLinearFactor(btVector3(frozen(RC::FreezePositionX), frozen(RC::FreezePositionY),
-                                     frozen(RC::FreezePositionZ)));
-        rb.setAngularFactor(btVector3(frozen(RC::FreezeRotationX), frozen(RC::FreezeRotationY),
-                                      frozen(RC::FreezeRotationZ)));
-        rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
-        rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
-        if (cls == BodyClass::Kinematic) {
-            rb.forceActivationState(DISABLE_DEACTIVATION);
-        } else if (cls == BodyClass::Dynamic) {
-            if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
-            rb.activate(true);
-        }
-        if (!rec.inWorld) {
-            world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-            rec.inWorld = true;
-        }
-    }
-
-    void RebuildBody(BodyRecord& rec) {
-        rec.shapeDirty = false;
-        if (rec.inWorld) {
-            world.removeRigidBody(rec.rb.get());
-            rec.inWorld = false;
-        }
-        BulletPtr<btCompoundShape> old = std::move(rec.compound);
-        btCollisionShape* use = rec.placeholder.get();
-        const bool single = rec.solids.size() == 1 &&
-                            glm::length(rec.solids[0]->localPosition) < 1e-6f &&
-                            std::abs(std::abs(rec.solids[0]->localRotation.w) - 1.f) < 1e-6f;
-        if (single) {
-            use = rec.solids[0]->shape.get();
-        } else if (!rec.solids.empty()) {
-            rec.compound.reset(new btCompoundShape(false, static_cast<int>(rec.solids.size())));
-            for (ColliderRecord* c : rec.solids)
-                rec.compound->addChildShape(Pose(c->localPosition, c->localRotation), c->shape.get());
-            use = rec.compound.get();
-        }
-        rec.rb->setCollisionShape(use);
-        ApplySettings(rec);
-    }
 
     void Flush() {
         if (!dirty) return;
@@ -475,7 +262,7 @@ struct PhysicsWorld::Impl {
             Attach(r);
         }
         for (auto& b : bodies)
-            if (b->shapeDirty) RebuildBody(*b);
+            if (b->shapeDirty) RebuildBodyShape(*b, world, stepLength);
         retiredShapes.clear();
         retiredMeshes.clear();
         dirty = false;
@@ -635,8 +422,8 @@ struct PhysicsWorld::Impl {
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& p = m->getContactPoint(j);
                 if (p.getDistance() > kTouchSlop) continue;
-                ColliderRecord* c0 = Resolve(m->getBody0(), p.m_index0);
-                ColliderRecord* c1 = Resolve(m->getBody1(), p.m_index1);
+                ColliderRecord* c0 = ResolveCollider(m->getBody0(), p.m_index0);
+                ColliderRecord* c1 = ResolveCollider(m->getBody1(), p.m_index1);
                 if (!c0 || !c1 || c0 == c1) continue;
                 bool swapped = false;
                 ContactTracker::Touching& t = tracker.Touch(c0->id, *c0->collider, c1->id,
@@ -670,20 +457,6 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static bool Admits(const ColliderRecord& rec, LayerMask mask, QueryTriggers triggers) {
-        if (triggers == QueryTriggers::Ignore && rec.trigger) return false;
-        return (mask & (1u << LayerOf(rec.collider->gameObject()))) != 0;
-    }
-
-    static bool AdmitsObject(const btCollisionObject* o, LayerMask mask, QueryTriggers triggers) {
-        switch (static_cast<ProxyKind>(o->getUserIndex())) {
-            case ProxyKind::Body:
-                return !static_cast<const BodyRecord*>(o->getUserPointer())->solids.empty();
-            case ProxyKind::Collider:
-                return Admits(*static_cast<const ColliderRecord*>(o->getUserPointer()), mask, triggers);
-            default: return false;
-        }
-    }
 };
 
 // ---------------------------------------------------------------- the system
@@ -748,128 +521,17 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                                    LayerMask mask, QueryTriggers triggers) {
-    Impl& w = *impl_;
-    w.PrepareQuery();
-    if (!(radius >= 0.f)) return {};
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
-
-    struct Callback final : btCollisionWorld::ContactResultCallback {
-        const btCollisionObject* probe;
-        LayerMask mask;
-        QueryTriggers triggers;
-        std::vector<ColliderRecord*> found;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return Impl::AdmitsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                      mask, triggers);
-        }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > 0.f) return 0.f;
-            const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
-            // A compound's child arrives with its own shape; a mesh arrives as a triangle.
-            auto* rec = static_cast<ColliderRecord*>(other->getCollisionShape()->getUserPointer());
-            if (!rec) rec = Impl::Resolve(other->getCollisionObject(), -1);
-            if (rec && Impl::Admits(*rec, mask, triggers)) found.push_back(rec);
-            return 0.f;
-        }
-    } callback;
-    callback.probe = &probe;
-    callback.mask = mask;
-    callback.triggers = triggers;
-    w.world.contactTest(&probe, callback);
-
-    auto& found = callback.found;
-    std::sort(found.begin(), found.end(),
-              [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    impl_->PrepareQuery();
     std::vector<Collider*> out;
-    out.reserve(found.size());
-    for (ColliderRecord* r : found) out.push_back(r->collider);
+    for (ColliderRecord* r : OverlapSphereIn(impl_->world, center, radius, mask, triggers))
+        out.push_back(r->collider);
     return out;
 }
-
-namespace {
-
-struct RayHitsCallback final : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        ColliderRecord* rec;
-        btScalar fraction;
-        btVector3 normal;
-    };
-    const PhysicsWorld::Impl* world = nullptr;
-    LayerMask mask = kAllLayers;
-    QueryTriggers triggers = QueryTriggers::Collide;
-    btVector3 from;
-    bool all = false;
-    std::vector<Hit> hits;  // the nearest only, unless `all`
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::Impl::AdmitsObject(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        // For a body of several colliders the "triangle" index is the compound child.
-        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* rec = PhysicsWorld::Impl::Resolve(r.m_collisionObject, index);
-        if (!rec || !PhysicsWorld::Impl::Admits(*rec, mask, triggers) || world->Contains(*rec, from))
-            return m_closestHitFraction;
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                r.m_hitNormalLocal;
-        if (all) {
-            for (Hit& h : hits)
-                if (h.rec == rec) {
-                    if (r.m_hitFraction < h.fraction) h = {rec, r.m_hitFraction, n};
-                    return m_closestHitFraction;
-                }
-            hits.push_back({rec, r.m_hitFraction, n});
-            return m_closestHitFraction;
-        }
-        hits.assign(1, {rec, r.m_hitFraction, n});
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        return r.m_hitFraction;
-    }
-};
-
-std::vector<RaycastHit> CastRay(const PhysicsWorld::Impl& w, const glm::vec3& origin,
-                                const glm::vec3& direction, float maxDistance, LayerMask mask,
-                                QueryTriggers triggers, bool all) {
-    const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0.f)) return {};
-    const glm::vec3 dir = direction / len;
-    const float reach = std::min(maxDistance, Physics::kMaxCastDistance);
-    RayHitsCallback cb;
-    cb.world = &w;
-    cb.mask = mask;
-    cb.triggers = triggers;
-    cb.from = Bt(origin);
-    cb.all = all;
-    w.world.rayTest(cb.from, Bt(origin + dir * reach), cb);
-    std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
-    std::vector<RaycastHit> out;
-    out.reserve(cb.hits.size());
-    for (const auto& h : cb.hits) {
-        RaycastHit hit;
-        hit.distance = h.fraction * reach;
-        hit.point = origin + dir * hit.distance;
-        hit.normal = glm::normalize(Glm(h.normal));
-        hit.collider = h.rec->collider;
-        out.push_back(hit);
-    }
-    return out;
-}
-
-}  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, LayerMask mask, QueryTriggers triggers) {
     impl_->PrepareQuery();
-    const auto hits = CastRay(*impl_, origin, direction, maxDistance, mask, triggers, false);
+    const auto hits = CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, false);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;
@@ -879,16 +541,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
                                                  float maxDistance, LayerMask mask,
                                                  QueryTriggers triggers) {
     impl_->PrepareQuery();
-    return CastRay(*impl_, origin, direction, maxDistance, mask, triggers, true);
+    return CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, true);
 }
 
 void PhysicsWorld::DrawDebug(DebugLines& out) {
     impl_->PrepareQuery();
-    LineCollector collector;
-    collector.out = &out;
-    impl_->world.setDebugDrawer(&collector);
-    impl_->world.debugDrawWorld();
-    impl_->world.setDebugDrawer(nullptr);
+    DrawWorldLines(impl_->world, out);
 }
 
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
@@ -952,7 +610,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
     b.record_ = &rec;
     b.world_ = this;
     w.bodies.push_back(std::move(owned));
-    w.ApplySettings(rec);
+    ApplyBodySettings(rec, w.world, w.stepLength);
     rec.rb->setLinearVelocity(Bt(b.velocity_) * rec.rb->getLinearFactor());
     rec.rb->setAngularVelocity(Bt(b.angularVelocity_) * rec.rb->getAngularFactor());
     // Every collider at or below the body may now belong to it.
@@ -982,7 +640,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
 }
 
 void PhysicsWorld::Refresh(Rigidbody& b) {
-    if (b.record_) impl_->ApplySettings(*b.record_);
+    if (b.record_) ApplyBodySettings(*b.record_, impl_->world, impl_->stepLength);
 }
 
 void PhysicsWorld::Flush() { impl_->Flush(); }
