@@ -24,7 +24,6 @@ namespace rf {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoStarted = false;
     bool vsync = false;
     std::unique_ptr<GlRenderer> renderer;
     std::shared_ptr<SdlInput> input = std::make_shared<SdlInput>();
@@ -43,7 +42,9 @@ struct Window::Impl {
         renderer.reset();  // its GL objects go while the context is still there
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video stays started until the program ends: stopping it unloads the
+        // system's OpenGL driver, which gains nothing at exit and turns what the driver
+        // keeps into leak reports without names.
     }
 
     void UpdateSize() {
@@ -224,7 +225,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
-    impl->videoStarted = true;
     // Without a display SDL falls back to drawing nowhere: no window the player could
     // see, and no way to close it. Only asked for by name (SDL_VIDEODRIVER) is that a
     // window.
