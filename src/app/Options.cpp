@@ -51,6 +51,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = "--seconds needs a number of seconds, not \"" + *v + "\"";
                 return result;
             }
+            o.secondsGiven = true;
         } else if (a == "--frame-rate") {
             const std::string* v = value("frames per second");
             if (!v) return result;
@@ -95,12 +96,16 @@ const char* UsageText() {
   --headless        run without a window, as fast as it can, and print a JSON summary
   --autoplay        a bot drives the input
   --scene NAME      start in this scene instead of the start scene
-  --seconds S       simulated seconds of a headless run (default 5)
+  --seconds S       simulated seconds of a headless run (default 5); real seconds
+                    of a windowed run (default: until the window is closed)
   --frame-rate HZ   frames per simulated second of a headless run (default 60)
   --seed N          seed of the run's random draws; the same seed repeats a run
   --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms)
   --offline         behave as if the device had no connection
   --screenshot FILE save the last frame as PNG (windowed runs)
+
+Without --headless the game opens a window when there is a display (DISPLAY or
+WAYLAND_DISPLAY), and plays headless otherwise.
 )";
 }
 

@@ -15,6 +15,7 @@ struct Options {
     bool offline = false;
     std::string scene;            // empty: the start scene
     double seconds = 5.0;         // simulated seconds of a headless run
+    bool secondsGiven = false;    // --seconds was given: a windowed run ends after it too
     double frameRate = 60.0;      // frames per simulated second of a headless run
     std::optional<std::uint64_t> seed;
     std::filesystem::path saveDir;  // empty: the default save folder

@@ -1,11 +1,11 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommand.h"
 #include "scenes/LevelReport.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -34,18 +34,16 @@ int main(int argc, char** argv) {
     }
     if (!options.command.empty()) {
         const std::vector<std::string> words(options.command.begin() + 1, options.command.end());
-        const auto saveDir = options.saveDir.empty() ? KeyValueStore::DefaultSaveDir() : options.saveDir;
+        const auto saveDir =
+            options.saveDir.empty() ? KeyValueStore::DefaultSaveDir() : options.saveDir;
         return RunStoreCommand(words, saveDir, std::cout, std::cerr);
     }
 
-    if (!options.headless) {
-        if (HasDisplay())
-            Log::Info("the window is not built yet; playing headless");
-        else
-            Log::Info("no display; playing headless");
-    }
+    const bool windowed = !options.headless && HasDisplay();
+    if (!options.headless && !windowed) Log::Info("no display; playing headless");
     Log::SetMinimumLevel(LogLevel::Warning);
-    HeadlessResult result = RunHeadless(options, [](nlohmann::json& summary) { summary.update(LevelReport()); });
+    const ReportExtension report = [](nlohmann::json& summary) { summary.update(LevelReport()); };
+    const RunResult result = windowed ? RunWindowed(options, report) : RunHeadless(options, report);
     std::cout << result.summary.dump() << std::endl;
     return result.exitCode;
 }
