@@ -14,6 +14,11 @@ namespace rf {
 // interface of every canvas on top. Frames are drawn into an offscreen picture that
 // is then copied to the window, so the last frame stays readable for a screenshot.
 // Needs the GL context current from Create to destruction.
+//
+// The view is Camera::ViewMatrix() as it is: it turns the camera's right (+X), up
+// (+Y) and forward (+Z) into GL's right, up and into-the-screen (-Z), so what is on
+// the camera's right is on the right of the picture. That flip of one axis reverses
+// the winding of every triangle, which is why faces are never culled.
 class GlRenderer {
   public:
     // None (with a log line) when the context is not OpenGL 3.3 or the shaders fail.
