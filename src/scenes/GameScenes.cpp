@@ -6,12 +6,12 @@
 namespace rf {
 
 void RegisterGameScenes(Engine& engine) {
-    // Until the menus exist the game starts in an empty hall; "MainMenu" will be
-    // build index 1.
+    // The start-up hall hands over to the menu once the menus exist ("MainMenu" will
+    // be build index 1); until then the game starts in the level.
     engine.RegisterScene("Boot", 0, [] {});
     engine.RegisterScene("GamePlay", 2, [] { BuildGamePlayScene(); });
 }
 
-const char* StartSceneName() { return "Boot"; }
+const char* StartSceneName() { return "GamePlay"; }
 
 }  // namespace rf
