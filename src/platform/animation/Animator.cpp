@@ -197,28 +197,27 @@ int Animator::GetLayerIndex(std::string_view name) const {
     return -1;
 }
 
-void Animator::Play(std::string_view state, int layer) {
+int Animator::PlayableState(std::string_view state, int layer) const {
     const AnimatorLayer* data = LayerAt(layer);
-    if (!data) return;
+    if (!data) return -1;
     const int index = StateIndex(*data, state);
-    if (index < 0) {
+    if (index < 0)
         LogOnce(fmt::format("Animator '{}': no state '{}' on layer '{}'", bound_->name, state,
                             data->name));
-        return;
-    }
+    return index;
+}
+
+void Animator::Play(std::string_view state, int layer) {
+    const int index = PlayableState(state, layer);
+    if (index < 0) return;
     LayerState& ls = layers_[static_cast<size_t>(layer)];
     if (ls.state != index) Enter(ls, index, 0.0);
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    const int index = PlayableState(state, layer);
+    if (index < 0) return;
     const AnimatorLayer* data = LayerAt(layer);
-    if (!data) return;
-    const int index = StateIndex(*data, state);
-    if (index < 0) {
-        LogOnce(fmt::format("Animator '{}': no state '{}' on layer '{}'", bound_->name, state,
-                            data->name));
-        return;
-    }
     const double at = std::max(0.0, Finite(normalizedTime)) *
                       LengthOf(data->states[static_cast<size_t>(index)]);
     Enter(layers_[static_cast<size_t>(layer)], index, at);

@@ -83,6 +83,8 @@ private:
     void BindIfChanged() const;
     Value* Find(std::string_view name, AnimatorParameter::Type type, const char* use) const;
     const AnimatorLayer* LayerAt(int layer) const;
+    // The index of `state` on `layer`, or -1 (logged once) when there is none.
+    int PlayableState(std::string_view state, int layer) const;
     LayerState* StateAt(int layer) const;
     void Enter(LayerState& ls, int state, double time) const;
     bool Holds(const AnimatorCondition& c) const;

@@ -6,6 +6,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
+#include "support/UiBuilders.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -21,18 +22,10 @@ class UiDrawListTest : public ::testing::Test {
     TestWorld world;
 
     static GameObject& Canvas(const char* name, int sortingOrder) {
-        auto& o = GameObject::Create(name);
-        o.AddComponent<rf::Canvas>().sortingOrder = sortingOrder;
-        o.AddComponent<RectTransform>();
-        return o;
+        return MakeCanvas(name, sortingOrder);
     }
     static GameObject& Element(const char* name, GameObject& parent, Rect r) {
-        auto& o = GameObject::Create(name, &parent.transform());
-        auto& rect = o.AddComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.anchoredPosition = {r.x, r.y};
-        rect.sizeDelta = {r.width, r.height};
-        return o;
+        return MakeElement(name, parent, r);
     }
     static Image& Picture(const char* name, GameObject& parent, Rect r, float red = 1.f) {
         auto& image = Element(name, parent, r).AddComponent<Image>();

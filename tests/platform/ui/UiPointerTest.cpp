@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiPointer.h"
 #include "support/TestWorld.h"
+#include "support/UiBuilders.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,24 +17,15 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class UiPointerTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> clicks;  // outlives the world
     TestWorld world;
 
     static GameObject& Canvas(const char* name, int sortingOrder) {
-        auto& o = GameObject::Create(name);
-        o.AddComponent<rf::Canvas>().sortingOrder = sortingOrder;
-        o.AddComponent<RectTransform>();
-        return o;
+        return MakeCanvas(name, sortingOrder);
     }
-    // An element covering x..x+w, y..y+h of the canvas.
     static GameObject& Element(const char* name, GameObject& parent, Rect r) {
-        auto& o = GameObject::Create(name, &parent.transform());
-        auto& rect = o.AddComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.anchoredPosition = {r.x, r.y};
-        rect.sizeDelta = {r.width, r.height};
-        return o;
+        return MakeElement(name, parent, r);
     }
     Button& ButtonOn(GameObject& o) {
         auto& b = o.AddComponent<Button>();
