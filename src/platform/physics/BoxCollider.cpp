@@ -3,9 +3,7 @@
 namespace rf {
 
 ColliderShape BoxCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Box;
-    s.center = center_;
+    ColliderShape s = CenteredShape(ColliderKind::Box);
     s.size = size_;
     return s;
 }

@@ -3,9 +3,7 @@
 namespace rf {
 
 ColliderShape CapsuleCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Capsule;
-    s.center = center_;
+    ColliderShape s = CenteredShape(ColliderKind::Capsule);
     s.radius = radius_;
     s.height = height_;
     s.direction = direction_;

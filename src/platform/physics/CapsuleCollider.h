@@ -1,18 +1,13 @@
 #pragma once
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/CenteredCollider.h"
 
 namespace rf {
 
 // A capsule along one local axis; `height` runs end to end, caps included, and is
 // raised to 2 x radius when shorter (a sphere).
-class CapsuleCollider final : public Collider {
+class CapsuleCollider final : public CenteredCollider {
 public:
-    glm::vec3 center() const { return center_; }
-    void SetCenter(const glm::vec3& c) {
-        center_ = c;
-        ShapeChanged();
-    }
     float radius() const { return radius_; }
     void SetRadius(float r) {
         radius_ = r;
@@ -33,7 +28,6 @@ public:
     ColliderShape shape() const override;
 
 private:
-    glm::vec3 center_{0.f};
     float radius_ = 0.5f;
     float height_ = 2.f;
     int direction_ = 1;

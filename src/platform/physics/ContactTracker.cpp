@@ -8,6 +8,15 @@
 
 namespace rf {
 
+ContactEvent ContactTracker::ExitOf(const Live& pair) {
+    ContactEvent e;
+    e.phase = ContactPhase::Exit;
+    e.trigger = pair.trigger;
+    e.a = pair.a;
+    e.b = pair.b;
+    return e;
+}
+
 ContactTracker::Touching& ContactTracker::Touch(std::uint32_t id0, Collider& c0, std::uint32_t id1,
                                                 Collider& c1, bool trigger, bool& swapped) {
     swapped = id1 < id0;
@@ -64,12 +73,7 @@ std::vector<ContactEvent> ContactTracker::FinishStep() {
     std::vector<std::pair<std::uint64_t, ContactEvent>> ended;
     for (auto it = live_.begin(); it != live_.end();) {
         if (it->second.step != step_) {
-            ContactEvent e;
-            e.phase = ContactPhase::Exit;
-            e.trigger = it->second.trigger;
-            e.a = it->second.a;
-            e.b = it->second.b;
-            ended.emplace_back(it->first, std::move(e));
+            ended.emplace_back(it->first, ExitOf(it->second));
             it = live_.erase(it);
         } else {
             ++it;
@@ -93,11 +97,7 @@ void ContactTracker::Forget(std::uint32_t id) {
     for (auto it = live_.begin(); it != live_.end();) {
         const Live& l = it->second;
         if (l.idA == id || l.idB == id) {
-            ContactEvent e;
-            e.phase = ContactPhase::Exit;
-            e.trigger = l.trigger;
-            e.a = l.a;
-            e.b = l.b;
+            ContactEvent e = ExitOf(l);
             e.aLeft = l.idA == id;
             e.bLeft = l.idB == id;
             ended.emplace_back(it->first, std::move(e));

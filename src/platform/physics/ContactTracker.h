@@ -63,6 +63,8 @@ private:
         bool trigger;
         std::uint64_t step;
     };
+    // The exit that ends a live pair.
+    static ContactEvent ExitOf(const Live& pair);
     static std::uint64_t Key(std::uint32_t lo, std::uint32_t hi) {
         return (static_cast<std::uint64_t>(lo) << 32) | hi;
     }

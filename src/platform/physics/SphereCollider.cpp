@@ -3,9 +3,7 @@
 namespace rf {
 
 ColliderShape SphereCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Sphere;
-    s.center = center_;
+    ColliderShape s = CenteredShape(ColliderKind::Sphere);
     s.radius = radius_;
     return s;
 }
