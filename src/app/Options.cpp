@@ -94,7 +94,7 @@ const char* UsageText() {
        robotforms store list|get KEY|set KEY VALUE [int|float|text]|delete KEY [--save-dir DIR]
 
   --headless        run without a window, as fast as it can, and print a JSON summary
-  --autoplay        a bot drives the input
+  --autoplay        accepted for the bot that will drive the input; no bot plays yet
   --scene NAME      start in this scene instead of the start scene
   --seconds S       simulated seconds of a headless run (default 5); real seconds
                     of a windowed run (default: until the window is closed)
