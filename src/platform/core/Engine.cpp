@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +16,6 @@ namespace rf {
 Engine* Engine::current_ = nullptr;
 
 namespace {
-constexpr double kTimeSlack = 1e-6;  // see Scheduler: sums of frame times run a hair short
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
