@@ -3,6 +3,7 @@
 #include "app/HeadlessRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/render/Window.h"
 #include "platform/time/Clock.h"
 
@@ -18,7 +19,11 @@ RunResult RunWindowed(const Options& options, const ReportExtension& extend) {
 
     bool screenshotFailed = false;
     SessionHooks hooks;
-    hooks.attach = [&](Engine& engine) { window->Attach(engine); };
+    hooks.attach = [&](Engine& engine) {
+        window->Attach(engine);
+        // A player at the desktop gets store and policy links opened in the browser.
+        Device::SetOpenExternally(true);
+    };
     hooks.play = [&](Engine& engine) {
         long long frames = 0;
         do {

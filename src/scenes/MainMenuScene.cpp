@@ -105,7 +105,8 @@ void Controllers(MainMenuParts& parts) {
 // menu camera.
 void Garages(MainMenuParts& parts) {
     GameObject& camera = GameObject::Create("MenuCamera");
-    camera.transform().SetLocalPosition({0, 2.2f, 7.f});
+    // Cameras look along their +Z: this one from in front of the turntable.
+    camera.transform().SetLocalPosition({0, 1.8f, -6.f});
     camera.AddComponent<Camera>().backgroundColor = kBackground;
 
     GameObject& robotGarage = GameObject::Create("robotGarage");
