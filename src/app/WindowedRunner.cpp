@@ -1,6 +1,7 @@
 #include "app/WindowedRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
@@ -18,7 +19,11 @@ RunResult RunWindowed(const Options& options, const ReportExtension& extend) {
 
     bool screenshotFailed = false;
     SessionHooks hooks;
-    hooks.attach = [&](Engine& engine) { window->Attach(engine); };
+    hooks.attach = [&](Engine& engine) {
+        window->Attach(engine);
+        // A shown ad waits for the player's close button instead of closing itself.
+        AdNetworks::Current().SetSelfClosingShows(false);
+    };
     hooks.play = [&](Engine& engine) {
         long long frames = 0;
         do {
