@@ -10,6 +10,7 @@
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
 
 #include <iterator>
@@ -113,6 +114,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildPlayerForms(manager, ui);
     BuildEnemyTemplates(manager, content);
     BuildLevelUi(manager, ui);
+    BuildLevelMenuLinks(manager, ui);
 }
 
 }  // namespace rf
