@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/AdsParts.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
@@ -357,6 +358,7 @@ void LoadingScreens(MainMenuParts& parts) {
 
 MainMenuParts BuildMainMenu() {
     MainMenuParts parts;
+    BuildAdMediator();  // the first survives every scene load; later ones go
     Controllers(parts);
     Garages(parts);
     GameObject& canvas = Kit::Canvas("MenuCanvas", 0);
@@ -370,6 +372,7 @@ MainMenuParts BuildMainMenu() {
     ExitAndCongrats(parts);
     LoadingScreens(parts);
     parts.dailyRewards = &BuildDailyRewardWindow();
+    BuildWatchVideoButton(parts.title->transform(), {1, 0}, {-30, 30}, {280, 70});
     return parts;
 }
 
