@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
@@ -113,6 +114,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildPlayerForms(manager, ui);
     BuildEnemyTemplates(manager, content);
     BuildLevelUi(manager, ui);
+    PlaceGamePlayEffects(manager, ui);
 }
 
 }  // namespace rf
