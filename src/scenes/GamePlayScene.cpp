@@ -11,6 +11,7 @@
 #include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
 
 #include <iterator>
@@ -114,6 +115,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildPlayerForms(manager, ui);
     BuildEnemyTemplates(manager, content);
     BuildLevelUi(manager, ui);
+    BuildLevelMenuLinks(manager, ui);
     PlaceGamePlayEffects(manager, ui);
 }
 

@@ -293,7 +293,7 @@ TEST_F(GamePlaySceneTest, BadContentFileIsNamedAndTheLevelStillPlays) {
 
 TEST_F(GamePlaySceneTest, ReportIsEmptyOutsideALevel) {
     RegisterGameScenes(world.engine());
-    world.engine().LoadSceneNow(*world.engine().FindScene("Boot"));
+    world.engine().LoadSceneNow(*world.engine().FindScene("Startup"));
     EXPECT_TRUE(LevelReport().empty());
     EXPECT_EQ(LevelOutcome(), "");
 }
