@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/MainMenuEffects.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
@@ -370,6 +371,6 @@ MainMenuParts BuildMainMenu() {
     return parts;
 }
 
-void BuildMainMenuScene() { BuildMainMenu(); }
+void BuildMainMenuScene() { PlaceMainMenuEffects(BuildMainMenu()); }
 
 }  // namespace rf
