@@ -118,7 +118,9 @@ void Garages(MainMenuParts& parts) {
         GameObject& preview = Kit::Solid("RobotPreview_" + std::to_string(i), &robotGarage.transform(),
                                          Shape::Capsule, {0, 1.2f, 0}, {0.9f, 1.1f, 0.9f}, kRobotColours[i]);
         parts.robots->vehicles.push_back(&preview);
-        parts.robots->color.push_back(Material{kRobotColours[i], {}});
+        Material colour;
+        colour.color = kRobotColours[i];
+        parts.robots->color.push_back(colour);
     }
     GameObject& skin = Kit::Solid("RobotSkin", &robotGarage.transform(), Shape::Cube, {0, 2.6f, 0},
                                   {0.8f, 0.5f, 0.8f}, kRobotColours[0]);
