@@ -1,5 +1,7 @@
 #include "scenes/GamePlayEffects.h"
 
+#include "ads/NexadNativeAds.h"
+#include "ads/RateUsHelper.h"
 #include "effects/DestroyAfterSpecificTime.h"
 #include "effects/DestroyDelayed.h"
 #include "effects/DisableObject.h"
@@ -32,7 +34,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "scenes/AdsContent.h"
 #include "scenes/SceneKit.h"
 
 #include <numbers>
@@ -88,30 +92,55 @@ AudioSource& Music(std::string name, Transform* parent, const char* clip, bool p
 
 // ---- The level-complete screen ----
 
+// The rating prompt: five stars for the rating helper, and a way out without rating.
 GameObject& RateUsPrompt(Transform& dialog) {
     Image& prompt = Kit::Panel("RateUsPanel", dialog, kCenter, {0, 0}, {520, 260}, kBox);
     Kit::Label("RateUsTitle", prompt.transform(), kTop, {0, -18}, {480, 44}, "ENJOYING THE GAME?",
                32, kGold);
-    Kit::Label("RateUsText", prompt.transform(), kTop, {0, -64}, {480, 30},
-               "Rate us five stars!", 22);
+    Text& info = Kit::Label("RateUsText", prompt.transform(), kTop, {0, -64}, {480, 30},
+                            "Rate us five stars!", 22);
     GameObject& promptObject = prompt.gameObject();
-    Ref<GameObject> self = &promptObject;
+    auto& helper = promptObject.AddComponent<RateUsHelper>();
+    helper.rateUsGoldStarts = "star_gold";
+    helper.infoText = &info;
     for (int star = 1; star <= 5; ++star) {
-        // The stars close the prompt; the rating helper of the device services takes
-        // them over (and sends four and five stars to the store) when it is placed.
-        Button& button = Kit::MakeButton("Star" + std::to_string(star), prompt.transform(),
-                                         kCenter, {-160.f + 80.f * static_cast<float>(star - 1), 0},
-                                         {64, 64}, "*", [self] {
-                                             if (self) self->SetActive(false);
-                                         }, kGrey);
+        Button& button = Kit::MakeButton(
+            "Star" + std::to_string(star), prompt.transform(), kCenter,
+            {-160.f + 80.f * static_cast<float>(star - 1), 0}, {64, 64}, "*",
+            [ref = Ref<RateUsHelper>(&helper), star] {
+                if (ref) ref->RateUs(star);
+            },
+            kGrey);
         button.gameObject().GetComponent<Image>()->sprite = "star_empty";
+        helper.startButtons.push_back(&button);
     }
+    Ref<GameObject> self = &promptObject;
     Kit::MakeButton("RateUsLater", prompt.transform(), kBottom, {0, 16}, {180, 50}, "LATER",
                     [self] {
                         if (self) self->SetActive(false);
                     }, kGrey);
     promptObject.SetActive(false);
     return promptObject;
+}
+
+// The slot of the native ad: the ad manager asks for an ad when the slot first shows
+// and shows its content once one has come.
+GameObject& NativeAdSlot(Transform& dialog) {
+    GameObject& slot = Kit::Element("NativeAdSlot", dialog, kBottom, {0, 20}, {600, 120});
+    auto& ads = slot.AddComponent<NexadNativeAds>();
+    ads.idNative = AdsContent::Load().nativeId;
+    Image& content = Kit::Panel("NativeAdContent", slot.transform(), kCenter, {0, 0}, {600, 120},
+                                glm::vec4(0.1f, 0.1f, 0.1f, 0.9f));
+    Transform& at = content.transform();
+    ads.adNativePanel = &content.gameObject();
+    ads.adIcon = &Kit::Element("AdIcon", at, {0.f, 0.5f}, {10, 0}, {96, 96}).AddComponent<RawImage>();
+    ads.adChoices = &Kit::Element("AdChoices", at, {1.f, 1.f}, {-4, -4}, {24, 24}).AddComponent<RawImage>();
+    ads.adHeadline = &Kit::Label("AdHeadline", at, {0.f, 1.f}, {116, -10}, {320, 34}, "", 24, kGold);
+    ads.adAdvertiser = &Kit::Label("AdAdvertiser", at, {0.f, 0.f}, {116, 12}, {320, 28}, "", 18);
+    ads.adCallToAction = &Kit::Label("AdCallToAction", at, {1.f, 0.5f}, {-14, 0}, {140, 50}, "", 22);
+    Kit::Label("NativeAdTag", at, {0.f, 1.f}, {6, -4}, {40, 20}, "AD", 14, kGold);
+    slot.SetActive(false);
+    return slot;
 }
 
 GameObject& FirstLevelBonus(Transform& dialog, const Ref<GameObject>& completePanel) {
@@ -140,12 +169,7 @@ void LevelCompleteScreen(UIManager& ui) {
     auto& choice = dialog.AddComponent<oneneblecomplete>();
     choice.completepanel = &box->gameObject();
 
-    // The slot the native-ad manager fills; it stays empty until one is placed.
-    Image& slot = Kit::Panel("NativeAdSlot", dialog.transform(), {0.5f, 0.f}, {0, 20}, {600, 120},
-                             glm::vec4(0.1f, 0.1f, 0.1f, 0.9f));
-    Kit::Label("NativeAdTag", slot.transform(), {0.f, 1.f}, {6, -4}, {40, 20}, "AD", 14, kGold);
-    slot.gameObject().SetActive(false);
-    choice.nativead = &slot.gameObject();
+    choice.nativead = &NativeAdSlot(dialog.transform());
     choice.rateus = &RateUsPrompt(dialog.transform());
     choice.bonus = &FirstLevelBonus(dialog.transform(), choice.completepanel);
 }

@@ -87,6 +87,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelCompleteScreenTest,
                                            CompleteCase{0, 0, false, false, true},
                                            CompleteCase{0, 1, true, false, true}));
 
+TEST_F(GamePlayEffectsTest, TheNativeAdSlotAsksForAnAdWhenItShowsAndShowsOneThatCame) {
+    LoadLevel(5, 1);
+    EXPECT_FALSE(Shown("NativeAdContent"));
+    UIManager::instance->GameOverUI(true);
+    ASSERT_TRUE(Shown("NativeAdSlot"));
+    EXPECT_TRUE(world.RunUntil([&] { return Shown("NativeAdContent"); }, 500));
+    EXPECT_FALSE(Named("AdHeadline")->GetComponent<Text>()->text.empty());
+}
+
+TEST_F(GamePlayEffectsTest, FiveStarsOnTheRatingPromptRememberTheRatingAndOpenTheStorePage) {
+    LoadLevel(5, 0);
+    UIManager::instance->GameOverUI(true);
+    ASSERT_TRUE(Shown("RateUsPanel"));
+    ASSERT_TRUE(Named("Star5")->GetComponent<Button>()->Click());
+    EXPECT_FALSE(Shown("RateUsPanel"));
+    EXPECT_EQ(world.store().GetInt("rateus"), 1);
+    EXPECT_EQ(world.openedAddresses().size(), 1u);
+}
+
 TEST_F(GamePlayEffectsTest, TheWinDialogCountsTheLevelNumberUpToTheNextLevel) {
     LoadLevel(3);
     UIManager::instance->GameOverUI(true);
