@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/AdsParts.h"
+#include "scenes/MainMenuEffects.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
@@ -376,6 +377,6 @@ MainMenuParts BuildMainMenu() {
     return parts;
 }
 
-void BuildMainMenuScene() { BuildMainMenu(); }
+void BuildMainMenuScene() { PlaceMainMenuEffects(BuildMainMenu()); }
 
 }  // namespace rf
