@@ -10,6 +10,8 @@ namespace rf {
 struct Material {
     glm::vec4 color{1.f};
     std::string texture;
+    // Where the texture starts, in texture widths (scrolled tank tracks move it).
+    glm::vec2 mainTextureOffset{0.f};
 };
 
 }  // namespace rf
