@@ -110,10 +110,11 @@ GameObject& Tank(VehicleCamera& camera) {
 GameObject& Helicopter(VehicleCamera& camera) {
     GameObject& heli = FormRoot("Car3");
     auto& body = heli.AddComponent<Rigidbody>();
-    body.SetMass(600.f);
+    // Light enough that 0.8 of the full engine force lifts it.
+    body.SetMass(100.f);
     body.SetAngularDrag(2.f);
     auto& box = heli.AddComponent<BoxCollider>();
-    box.SetCenter({0, 1.3f, 0});
+    box.SetCenter({0, 0.7f, 0});
     box.SetSize({2.2f, 1.6f, 5.f});
     Transform* at = &heli.transform();
     // The visible body leans for show; the rigid body does not follow it.
@@ -169,7 +170,7 @@ GameObject& Jet(VehicleCamera& camera) {
     body.SetMass(900.f);
     body.SetUseGravity(false);
     auto& box = jet.AddComponent<BoxCollider>();
-    box.SetCenter({0, 1.f, 0});
+    box.SetCenter({0, 0.5f, 0});
     box.SetSize({2.f, 1.2f, 7.f});
     Transform* at = &jet.transform();
     SceneKit::Solid("Fuselage", at, Shape::Capsule, {0, 1.f, 0}, {1.2f, 3.5f, 1.2f}, {0.1f, 0.65f, 0.25f, 1.f})
