@@ -2,7 +2,6 @@
 
 #include "forms/EnemyDamage.h"
 #include "level/ShowHide.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -30,22 +29,6 @@ const OpTable* DragonAttack::Operations() const {
                                      .Add("Lightning", &DragonAttack::Lightning)
                                      .Add("Trailing", &DragonAttack::Trailing)
                                      .Add("DragonDamage", &DragonAttack::DragonDamage);
-    return &table;
-}
-
-void DragonSound::DragonFly() {
-    if (auto* source = GetComponent<AudioSource>(); source && dragonfly) source->PlayOneShot(dragonfly);
-}
-
-void DragonSound::DragonRoar() {
-    if (auto* source = GetComponent<AudioSource>(); source && dragonroar) source->PlayOneShot(dragonroar);
-}
-
-const OpTable* DragonSound::Operations() const {
-    static const OpTable table = OpTable::For<DragonSound>()
-                                     .Add("DragonFly", &DragonSound::DragonFly)
-                                     .Add("DragonRoar", &DragonSound::DragonRoar)
-                                     .Add("LionRoar", &DragonSound::LionRoar);
     return &table;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
 namespace rf {
@@ -17,18 +16,6 @@ public:
     void Lightning();
     void Trailing();
     void DragonDamage();
-
-    const OpTable* Operations() const override;
-};
-
-// Roars and wing beats at animation events, on the audio source of its object.
-class DragonSound : public Component {
-public:
-    AudioClipRef dragonfly, dragonroar;
-
-    void DragonFly();
-    void DragonRoar();
-    void LionRoar() {}
 
     const OpTable* Operations() const override;
 };

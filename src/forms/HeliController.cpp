@@ -1,7 +1,6 @@
 #include "forms/HeliController.h"
 
 #include "level/GameManager.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/packages/TouchControls.h"
@@ -202,25 +201,6 @@ void HeliController::Steer(float dt) {
     }
 
     if (!_anyInput) body.SetVelocity(Lerp(body.velocity(), glm::vec3(0.f), 0.2f * dt));
-}
-
-void HeliPropeller::FixedUpdate() {
-    if (!HeliBlades) return;
-    const float degrees = _heliEngineForceValue * bladeRoationSpeed * Time::deltaTime();
-    HeliBlades->Rotate(RotorType == Type::MainRotor ? glm::vec3(0, degrees, 0) : glm::vec3(degrees, 0, 0));
-}
-
-void HeliSounds::Start() {
-    if (!_heli && transform().parent()) _heli = &transform().parent()->gameObject();
-}
-
-void HeliSounds::Update() {
-    auto* heli = _heli ? _heli->GetComponent<HeliController>() : nullptr;
-    auto* source = GetComponent<AudioSource>();
-    if (!heli || !source) return;
-    _heliEngineForceValue = std::clamp(heli->GetEngineForceValue(), 0.f, 1.f);
-    source->volume = _heliEngineForceValue;
-    source->pitch = _heliEngineForceValue + 0.1f;
 }
 
 }  // namespace rf

@@ -66,30 +66,4 @@ private:
     void Steer(float dt);
 };
 
-// Spins a rotor's blades with the engine: about their local up axis for the main
-// rotor, about their local right axis for the tail rotor.
-class HeliPropeller : public Component {
-public:
-    enum class Type { MainRotor = 0, TailRotor = 1 };
-
-    Type RotorType = Type::MainRotor;
-    Ref<Transform> HeliBlades;
-    float bladeRoationSpeed = 600.f;
-    float _heliEngineForceValue = 0.5f;
-    Ref<GameObject> _heli;
-
-    void FixedUpdate() override;
-};
-
-// The engine sound: volume and pitch follow the engine force of the helicopter
-// above it.
-class HeliSounds : public Component {
-public:
-    float _heliEngineForceValue = 0.f;
-    Ref<GameObject> _heli;
-
-    void Start() override;
-    void Update() override;
-};
-
 }  // namespace rf

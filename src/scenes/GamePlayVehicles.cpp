@@ -1,5 +1,7 @@
 #include "forms/AutoTorvo_Camera.h"
 #include "forms/HeliController.h"
+#include "forms/HeliPropeller.h"
+#include "forms/HeliSounds.h"
 #include "forms/ShadowRotConst.h"
 #include "forms/TankTracksRotator.h"
 #include "level/GameManager.h"

@@ -1,5 +1,7 @@
 #include "forms/FormsTestKit.h"
 #include "forms/HeliController.h"
+#include "forms/HeliPropeller.h"
+#include "forms/HeliSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/scene/SceneManager.h"
