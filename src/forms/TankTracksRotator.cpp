@@ -9,7 +9,7 @@ void TankTracksRotator::Start() { TankMass = GetComponent<Rigidbody>(); }
 
 void TankTracksRotator::Update() {
     if (!TankTracks || !TankMass) return;
-    glm::vec2& offset = TankTracks->material.mainTextureOffset;
+    glm::vec2& offset = TankTracks->material.textureOffset;
     TempOffset = offset.x;
     offset = {TempOffset - OffsetMultiplier * TankMass->speed(), offset.y};
 }

@@ -11,6 +11,7 @@
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
 
 #include <iterator>
@@ -120,6 +121,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildEnemyTemplates(manager, content);
     BuildLevelUi(manager, ui);
     BuildFormControls(manager, ui);
+    BuildLevelMenuLinks(manager, ui);
 }
 
 }  // namespace rf

@@ -79,7 +79,6 @@ public:
     // Builds and wakes the scene; Start comes with the first Step.
     void Load(LevelOptions options = {}) {
         options_ = std::move(options);
-        world.Register("MainMenu", [] { GameObject::Create("MenuRoot"); });
         world.Load("GamePlay", [this] { Build(); });
     }
     // Load, then the first frame (every Start, one Update).

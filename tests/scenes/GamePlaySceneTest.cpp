@@ -1,4 +1,5 @@
 #include "level/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "level/LevelStats.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -113,14 +116,6 @@ TEST_F(GamePlaySceneTest, FreshSaveStartsLevelOneWithEveryPartInPlace) {
     EXPECT_THAT(manager.enemies, SizeIs(manager.enemyCounter));
     EXPECT_THAT(manager.FlyingEnemy, SizeIs(2));
 
-    // Every button does something when pressed.
-    int buttons = 0;
-    for (GameObject* object : SceneManager::GetActiveScene().Objects())
-        if (auto* button = object->GetComponent<Button>()) {
-            ++buttons;
-            EXPECT_GT(button->listenerCount(), 0u) << object->name;
-        }
-    EXPECT_GE(buttons, 15);
     EXPECT_EQ(LevelReport()["outcome"], "playing");
 }
 
@@ -296,9 +291,179 @@ TEST_F(GamePlaySceneTest, BadContentFileIsNamedAndTheLevelStillPlays) {
 
 TEST_F(GamePlaySceneTest, ReportIsEmptyOutsideALevel) {
     RegisterGameScenes(world.engine());
-    world.engine().LoadSceneNow(*world.engine().FindScene("Boot"));
+    world.engine().LoadSceneNow(*world.engine().FindScene("Startup"));
     EXPECT_TRUE(LevelReport().empty());
     EXPECT_EQ(LevelOutcome(), "");
+}
+
+// Every button of the level, pressed where the player meets it, and where it leads.
+struct ButtonCase {
+    const char* button;
+    // Brings up what the button sits on (its dialog, its form's panel).
+    std::function<void(GamePlaySceneTest&)> setUp;
+    // Checked after the press and one frame; may run the level on.
+    std::function<void(GamePlaySceneTest&)> leadsTo;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.button; }
+
+class GamePlayButtonTest : public GamePlaySceneTest,
+                           public ::testing::WithParamInterface<ButtonCase> {
+public:
+    using GamePlaySceneTest::Named;
+    using GamePlaySceneTest::Press;
+    using GamePlaySceneTest::Shown;
+    using GamePlaySceneTest::world;
+    void Load() { LoadLevel(); }
+};
+
+void Nothing(GamePlaySceneTest&) {}
+
+auto Pressed(const char* button) {
+    return [button](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        ASSERT_TRUE(b.Press(button));
+    };
+}
+
+auto Become(const char* leave) {
+    return [leave](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        ASSERT_TRUE(b.Press(leave));
+        b.world.Run(3.1f);
+    };
+}
+
+void WinDialog(GamePlaySceneTest&) { UIManager::instance->GameOverUI(true); }
+void LoseDialog(GamePlaySceneTest&) { UIManager::instance->GameOverUI(false); }
+
+// The form change plays its model, then the new form is in play.
+auto ChangesForm(bool toRobot) {
+    return [toRobot](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        EXPECT_TRUE(b.Shown("RobotTransform"));
+        b.world.Run(3.1f);
+        GameManager& manager = *GameManager::instance;
+        ASSERT_TRUE(manager.activePlayer);
+        EXPECT_EQ(manager.activePlayer.Get() == manager.RobotPlayer.Get(), toRobot);
+        EXPECT_TRUE(manager.activePlayer->activeInHierarchy());
+    };
+}
+
+// A fresh copy of the level comes in place of this one.
+void ReloadsTheLevel(GamePlaySceneTest& t) {
+    auto& b = static_cast<GamePlayButtonTest&>(t);
+    GameManager* before = GameManager::instance.Get();
+    EXPECT_TRUE(b.Shown("LoadingDialouge") || GameManager::instance.Get() != before);
+    ASSERT_TRUE(b.world.RunUntil([&] { return GameManager::instance && GameManager::instance.Get() != before; }, 200));
+    b.world.Step(0.02f);
+    EXPECT_EQ(LevelOutcome(), "playing");
+    EXPECT_FALSE(b.Shown("LoadingDialouge"));
+}
+
+// The menu, where the build has one; otherwise the failed load leaves this level as
+// it was within the frame: no loading cover, one log line naming the menu, and the
+// dialog's buttons still answer.
+auto LeavesForTheMenu(const char* restart) {
+    return [restart](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        if (b.world.engine().FindScene("MainMenu")) {
+            ASSERT_TRUE(b.world.RunUntil([] { return !GameManager::instance; }, 200));
+            return;
+        }
+        EXPECT_FALSE(b.Shown("LoadingDialouge"));
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "GamePlay");
+        int lines = 0;
+        for (const auto& line : b.world.logs()) lines += line.text.find("\"MainMenu\"") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        ASSERT_NE(b.Named(restart), nullptr);
+        EXPECT_TRUE(b.Named(restart)->GetComponent<Button>()->IsClickable());
+    };
+}
+
+// A power locks every power button.
+void PowersLocked(GamePlaySceneTest& t) {
+    for (const char* power : {"Power1", "Power2", "Power3", "Power4"})
+        EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Named(power)->GetComponent<Button>()->IsClickable());
+}
+
+void GroundAttackWeighted(GamePlaySceneTest&) {
+    EXPECT_EQ(GameManager::instance->dragonplayer->GetComponent<Animator>()->GetLayerWeight(2), 1.f);
+}
+
+// Controls that act while held (pedals, fire, climb), and the guns of the vehicles
+// that only some robots drive: tests/forms drives them in the level.
+constexpr const char* kHeldControls[] = {
+    "FireGuns", "GasPedal", "BrakePedal", "SteerLeft", "SteerRight", "NitroButton", "Climb", "Descend",
+    "FireRocket", "FireMissile", "DragonUp", "DragonDown", "SpeedUp", "SpeedDown", "BreatheFire", "FlyingFire"};
+
+TEST_P(GamePlayButtonTest, LeadsWhereItSays) {
+    Load();
+    const ButtonCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.setUp(*this));
+    ASSERT_TRUE(Press(c.button)) << c.button << " cannot be pressed where it is shown";
+    world.Step(0.02f);
+    c.leadsTo(*this);
+}
+
+const ButtonCase kButtonCases[] = {
+    {"PauseButton", Nothing,
+     [](GamePlaySceneTest& t) {
+         EXPECT_EQ(LevelOutcome(), "paused");
+         EXPECT_TRUE(static_cast<GamePlayButtonTest&>(t).Shown("PauseDialouge"));
+     }},
+    {"ResumeButton", Pressed("PauseButton"),
+     [](GamePlaySceneTest& t) {
+         EXPECT_EQ(LevelOutcome(), "playing");
+         EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Shown("PauseDialouge"));
+     }},
+    {"InfoPanelClose", Nothing,
+     [](GamePlaySceneTest& t) { EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Shown("LevelInfoPanel")); }},
+    {"ToCAR", Nothing, ChangesForm(false)},
+    {"ToDRAGON", Nothing, ChangesForm(false)},
+    {"ToTREE", Nothing, ChangesForm(false)},
+    {"ToBUS", Nothing, ChangesForm(false)},
+    {"TorvoToRobot", Become("ToCAR"), ChangesForm(true)},
+    {"DragonToRobot", Become("ToDRAGON"), ChangesForm(true)},
+    {"TreeToRobot", Become("ToTREE"), ChangesForm(true)},
+    {"PauseRestartButton", Pressed("PauseButton"), ReloadsTheLevel},
+    {"WinRestartButton", WinDialog, ReloadsTheLevel},
+    {"LoseRestartButton", LoseDialog, ReloadsTheLevel},
+    {"NextButton", WinDialog,
+     [](GamePlaySceneTest& t) {
+         ReloadsTheLevel(t);
+         EXPECT_EQ(GameManager::instance->levelNo, 1);
+     }},
+    {"Power1", Nothing, PowersLocked},
+    {"Power2", Nothing, PowersLocked},
+    {"Power3", Nothing, PowersLocked},
+    {"Power4", Nothing, PowersLocked},
+    {"FlyButton", Become("ToDRAGON"), [](GamePlaySceneTest&) { EXPECT_TRUE(GameManager::instance->isDragonFly); }},
+    {"GroundAttack1", Become("ToDRAGON"), GroundAttackWeighted},
+    {"GroundAttack2", Become("ToDRAGON"), GroundAttackWeighted},
+    {"TreeAttack", Become("ToTREE"),
+     [](GamePlaySceneTest& t) {
+         EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Named("TreeAttack")->GetComponent<Button>()->IsClickable());
+     }},
+    {"PauseMenuButton", Pressed("PauseButton"), LeavesForTheMenu("PauseRestartButton")},
+    {"WinMenuButton", WinDialog, LeavesForTheMenu("WinRestartButton")},
+    {"LoseMenuButton", LoseDialog, LeavesForTheMenu("LoseRestartButton")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Level, GamePlayButtonTest, ::testing::ValuesIn(kButtonCases),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// Every button of the level has its case above, so none is wired to nothing.
+TEST_F(GamePlaySceneTest, EveryButtonHasACaseThatPressesIt) {
+    LoadLevel();
+    for (GameObject* object : SceneManager::GetActiveScene().Objects()) {
+        if (!object->GetComponent<Button>()) continue;
+        const bool listed = std::any_of(std::begin(kButtonCases), std::end(kButtonCases),
+                                        [&](const ButtonCase& c) { return object->name == c.button; }) ||
+                            std::any_of(std::begin(kHeldControls), std::end(kHeldControls),
+                                        [&](const char* held) { return object->name == held; });
+        EXPECT_TRUE(listed) << object->name << " has no case in kButtonCases";
+    }
 }
 
 }  // namespace

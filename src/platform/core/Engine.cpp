@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +16,6 @@ namespace rf {
 Engine* Engine::current_ = nullptr;
 
 namespace {
-constexpr double kTimeSlack = 1e-6;  // see Scheduler: sums of frame times run a hair short
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -421,12 +421,15 @@ AsyncOperation Engine::RequestLoad(const SceneEntry* entry, bool async, std::str
         Log::Error("scene \"{}\" is not in the build; staying in \"{}\"", asked,
                    activeScene_->name());
         state->failed = true;
+        state->isDone = true;  // done at once, so whatever waits for it goes on
         return AsyncOperation(state);
     }
     if (pendingLoad_) {
         Log::Warning("scene \"{}\" asked for while \"{}\" is loading; the later request wins",
                      entry->name, pendingLoad_->entry->name);
+        // The replaced load completes as failed: its waiting routines resume.
         pendingLoad_->state->failed = true;
+        pendingLoad_->state->isDone = true;
     }
     pendingLoad_ = std::make_unique<PendingLoad>();
     pendingLoad_->entry = entry;
