@@ -123,7 +123,6 @@ GameObject& Helicopter(VehicleCamera& camera) {
     GameObject& shell = GameObject::Create("CopterBody", at);
     SceneKit::Solid("Cabin", &shell.transform(), Shape::Sphere, {0, 1.4f, 0.6f}, {2.f, 1.8f, 3.f},
                     {0.95f, 0.8f, 0.1f, 1.f});
-    AimPoint(at, 1.4f);
     SceneKit::Solid("TailBoom", &shell.transform(), Shape::Cylinder, {0, 1.6f, -2.f},
                     {0.4f, 1.6f, 0.4f}, {0.95f, 0.8f, 0.1f, 1.f})
         .transform()
@@ -132,6 +131,7 @@ GameObject& Helicopter(VehicleCamera& camera) {
         SceneKit::Solid(x < 0 ? "SkidLeft" : "SkidRight", &shell.transform(), Shape::Cube,
                         {x, 0.1f, 0.4f}, {0.12f, 0.12f, 3.f}, kDark);
     GameObject::Create("HeliPivot", at);
+    AimPoint(at, 1.4f);
 
     auto rotor = [&](const char* name, glm::vec3 where, glm::vec3 size, HeliPropeller::Type type) {
         GameObject& hub = GameObject::Create(name, &shell.transform());

@@ -72,6 +72,19 @@ protected:
     static float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 };
 
+// Enemies aim at a child chosen by the form's name.
+TEST_F(FormsInLevelTest, EveryCarAndTreeHasTheChildEnemiesAimAt) {
+    LoadLevel();
+    for (const char* car : {"Car1", "Car2", "Car3", "Car4"}) {
+        Transform* aim = Named(car)->transform().GetChild(2);
+        ASSERT_NE(aim, nullptr) << car;
+        EXPECT_EQ(aim->gameObject().name, "AimPoint") << car;
+    }
+    EXPECT_EQ(Named("Tree_1")->transform().GetChild(6)->gameObject().name, "AimPoint");
+    for (const char* tree : {"Tree_2", "Tree_3"})
+        EXPECT_EQ(Named(tree)->transform().GetChild(5)->gameObject().name, "AimPoint") << tree;
+}
+
 TEST_F(FormsInLevelTest, TheRobotWalksWithTheJoystickAndItsPowersLockTheButtons) {
     LoadLevel();
     GameObject* robot = Manager().RobotPlayer.Get();
