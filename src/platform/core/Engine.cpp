@@ -140,7 +140,12 @@ void Engine::RunPass(Pass pass) {
     // so the list does not change length while it is walked.
     auto& list = passes_[pass];
     const size_t count = list.size();
+    constexpr size_t kAhead = 24; // components lie all over the heap: ask for them early
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count && list[i + kAhead]) {
+            __builtin_prefetch(list[i + kAhead]);
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead]) + 64);
+        }
         Component* c = list[i];
         if (!c || !c->live_) continue;
         switch (pass) {

@@ -18,11 +18,6 @@
 namespace rf {
 namespace {
 
-constexpr float kFriction = 0.6f;
-// A body falls asleep below these speeds (m/s, rad/s) held for two seconds. Bullet's
-// own defaults would stop a body that drifts slowly on purpose.
-constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
 // Manifold points farther apart than this do not count as touching.
 constexpr float kTouchSlop = 0.01f;
 
@@ -53,9 +48,12 @@ struct PhysicsWorld::Impl {
         // Static colliders update their bounds when they are moved; the step then only
         // refreshes what is awake.
         world.setForceUpdateAllAabbs(false);
-        // Six solver passes (rather than ten) hold stacks and resting contacts well
-        // enough for the game's bodies, and leave room for a level full of them.
-        world.getSolverInfo().m_numIterations = 6;
+        world.getSolverInfo().m_numIterations = settings.solverIterations;
+        // Constraints solved in a shuffled order each pass (the solver's own seeded
+        // shuffle, the same every run): in a fixed order a stack creeps sideways, a
+        // tower of ten boxes by about 9 cm before it sleeps, and never sleeps with
+        // fewer passes.
+        world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
         // Bounds stretched ahead of moving bodies: the tree is rebuilt every few steps
         // instead of every step.
         broadphase.m_prediction = 1.f;
@@ -117,6 +115,7 @@ struct PhysicsWorld::Impl {
     bool dirty = false;
     bool aabbsStale = false;
     float stepLength = 0.02f;
+    PhysicsSettings settings;
 
     static Side SideOf(const btCollisionObject* o) {
         switch (static_cast<ProxyKind>(o->getUserIndex())) {
@@ -167,7 +166,7 @@ struct PhysicsWorld::Impl {
                                 : btCollisionObject::CF_STATIC_OBJECT;
         if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setCollisionFlags(flags);
-        o.setFriction(kFriction);
+        o.setFriction(settings.friction);
         o.setUserIndex(static_cast<int>(ProxyKind::Collider));
         o.setUserPointer(&rec);
         if (ridesOnBody) o.setActivationState(DISABLE_DEACTIVATION);
@@ -481,6 +480,21 @@ void PhysicsWorld::FixedStep(float dt) {
     for (const ContactEvent& e : events) ContactTracker::Deliver(e);
 }
 
+const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
+
+void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
+    Impl& w = *impl_;
+    w.settings = settings;
+    w.settings.solverIterations = std::max(1, settings.solverIterations);
+    w.world.getSolverInfo().m_numIterations = w.settings.solverIterations;
+    for (auto& c : w.colliders)
+        if (c->object) c->object->setFriction(w.settings.friction);
+    for (auto& b : w.bodies) {
+        b->rb->setFriction(w.settings.friction);
+        b->rb->setSleepingThresholds(w.settings.sleepLinearSpeed, w.settings.sleepAngularSpeed);
+    }
+}
+
 glm::vec3 PhysicsWorld::gravity() const { return Glm(impl_->world.getGravity()); }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
@@ -594,9 +608,9 @@ void PhysicsWorld::Register(Rigidbody& b) {
     rec.placeholder.reset(new btSphereShape(0.5f));
     Transform& t = b.transform();
     btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, rec.placeholder.get());
-    info.m_friction = kFriction;
-    info.m_linearSleepingThreshold = kSleepLinear;
-    info.m_angularSleepingThreshold = kSleepAngular;
+    info.m_friction = w.settings.friction;
+    info.m_linearSleepingThreshold = w.settings.sleepLinearSpeed;
+    info.m_angularSleepingThreshold = w.settings.sleepAngularSpeed;
     rec.rb.reset(new btRigidBody(info));
     const btTransform pose = Pose(t.position(), t.rotation());
     rec.rb->setWorldTransform(pose);
