@@ -44,6 +44,12 @@ public:
     // first collider became `b`.
     Touching& Touch(std::uint32_t id0, Collider& c0, std::uint32_t id1, Collider& c1,
                     bool trigger, bool& swapped);
+    // A pair at rest stays in touch this step without a call (no Stay); a pair not
+    // yet touching is not begun this way.
+    void KeepTouching(std::uint32_t id0, std::uint32_t id1) {
+        auto it = live_.find(id0 < id1 ? Key(id0, id1) : Key(id1, id0));
+        if (it != live_.end()) it->second.step = step_;
+    }
     // The calls of the step, in a fixed order: the exits of colliders that left the
     // world since the last step, then every pair's call by ascending pair ids.
     std::vector<ContactEvent> FinishStep();

@@ -49,6 +49,7 @@ struct PhysicsWorld::Impl {
         // refreshes what is awake.
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = settings.solverIterations;
+        gDeactivationTime = settings.sleepSeconds;
         // Constraints solved in a shuffled order each pass (the solver's own seeded
         // shuffle, the same every run): in a fixed order a stack creeps sideways, a
         // tower of ten boxes by about 9 cm before it sleeps, and never sleeps with
@@ -406,11 +407,39 @@ struct PhysicsWorld::Impl {
         return Glm(b->rb->getLinearVelocity()) + glm::cross(Glm(b->rb->getAngularVelocity()), r);
     }
 
+    // Whether the object cannot move this step: static, or a dynamic body asleep.
+    static bool Resting(const btCollisionObject* o) {
+        const BodyRecord* b = nullptr;
+        switch (static_cast<ProxyKind>(o->getUserIndex())) {
+            case ProxyKind::Body: b = static_cast<const BodyRecord*>(o->getUserPointer()); break;
+            case ProxyKind::Collider: b = static_cast<const ColliderRecord*>(o->getUserPointer())->body; break;
+            default: return false;
+        }
+        if (!b || b->cls == BodyClass::Static) return true;
+        return b->cls == BodyClass::Dynamic && !b->rb->isActive();
+    }
+
     void Harvest() {
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
+            // Solids at rest against each other (asleep, or asleep on something static)
+            // stay in touch without a call each step: a sleeping stack costs nothing
+            // here but the walk over its pairs. They hear Stay again once woken.
+            if (points > 0 && Resting(m->getBody0()) && Resting(m->getBody1()) &&
+                ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
+                 btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
+                for (int j = 0; j < points; ++j) {
+                    const btManifoldPoint& p = m->getContactPoint(j);
+                    if (p.getDistance() > kTouchSlop) continue;
+                    ColliderRecord* c0 = ResolveCollider(m->getBody0(), p.m_index0);
+                    ColliderRecord* c1 = ResolveCollider(m->getBody1(), p.m_index1);
+                    if (c0 && c1 && c0 != c1 && !c0->trigger && !c1->trigger)
+                        tracker.KeepTouching(c0->id, c1->id);
+                }
+                continue;
+            }
             // Bullet keeps a contact point until it drifts sideways or comes apart along
             // its normal; a body passing through a trigger leaves its entry point behind,
             // ever deeper. Trigger pairs push nothing, so their points are dropped after
@@ -487,6 +516,8 @@ void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
     w.settings = settings;
     w.settings.solverIterations = std::max(1, settings.solverIterations);
     w.world.getSolverInfo().m_numIterations = w.settings.solverIterations;
+    w.settings.sleepSeconds = std::max(0.1f, settings.sleepSeconds);
+    gDeactivationTime = w.settings.sleepSeconds;
     for (auto& c : w.colliders)
         if (c->object) c->object->setFriction(w.settings.friction);
     for (auto& b : w.bodies) {
