@@ -85,6 +85,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::EnableComponent(Component& c) {
+    if (c.destroyQueued_) return;
     c.live_ = true;
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.live_) {
