@@ -505,8 +505,8 @@ void PhysicsWorld::FixedStep(float dt) {
     w.Harvest();
     // Calls may deactivate, destroy or spawn anything; the list is already made and
     // each call checks that both colliders are still there.
-    const std::vector<ContactEvent> events = w.tracker.FinishStep();
-    for (const ContactEvent& e : events) ContactTracker::Deliver(e);
+    const std::vector<ContactEvent>& events = w.tracker.FinishStep();
+    for (size_t i = 0; i < events.size(); ++i) ContactTracker::Deliver(events[i]);
 }
 
 const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
