@@ -55,5 +55,18 @@ TEST_F(SleepTest, ASleepingBoxWakesWhenABallHitsIt) {
     EXPECT_GT(tower.back()->transform().position().x, 0.2f);  // knocked off
 }
 
+// A scene may set its own: here a shorter wait puts the tower to sleep sooner.
+TEST_F(SleepTest, ASceneSetsItsOwnSettings) {
+    BuildTower();
+    PhysicsWorld& physics = SceneManager::GetActiveScene().System<PhysicsWorld>();
+    EXPECT_EQ(physics.settings().solverIterations, PhysicsSettings{}.solverIterations);
+    PhysicsSettings quick;
+    quick.sleepSeconds = 0.3f;
+    physics.SetSettings(quick);
+    world.Run(1.5f);
+    EXPECT_TRUE(AllAsleep());
+    EXPECT_FLOAT_EQ(physics.settings().sleepSeconds, 0.3f);
+}
+
 }  // namespace
 }  // namespace rf::test
