@@ -4,6 +4,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/render/Window.h"
 #include "platform/time/Clock.h"
 
@@ -21,6 +22,8 @@ RunResult RunWindowed(const Options& options, const ReportExtension& extend) {
     SessionHooks hooks;
     hooks.attach = [&](Engine& engine) {
         window->Attach(engine);
+        // A player at the desktop gets store and policy links opened in the browser.
+        Device::SetOpenExternally(true);
         // A shown ad waits for the player's close button instead of closing itself.
         AdNetworks::Current().SetSelfClosingShows(false);
     };

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/AdsParts.h"
+#include "scenes/MainMenuEffects.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
@@ -106,7 +107,8 @@ void Controllers(MainMenuParts& parts) {
 // menu camera.
 void Garages(MainMenuParts& parts) {
     GameObject& camera = GameObject::Create("MenuCamera");
-    camera.transform().SetLocalPosition({0, 2.2f, 7.f});
+    // Cameras look along their +Z: this one from in front of the turntable.
+    camera.transform().SetLocalPosition({0, 1.8f, -6.f});
     camera.AddComponent<Camera>().backgroundColor = kBackground;
 
     GameObject& robotGarage = GameObject::Create("robotGarage");
@@ -118,7 +120,9 @@ void Garages(MainMenuParts& parts) {
         GameObject& preview = Kit::Solid("RobotPreview_" + std::to_string(i), &robotGarage.transform(),
                                          Shape::Capsule, {0, 1.2f, 0}, {0.9f, 1.1f, 0.9f}, kRobotColours[i]);
         parts.robots->vehicles.push_back(&preview);
-        parts.robots->color.push_back(Material{kRobotColours[i], {}});
+        Material colour;
+        colour.color = kRobotColours[i];
+        parts.robots->color.push_back(colour);
     }
     GameObject& skin = Kit::Solid("RobotSkin", &robotGarage.transform(), Shape::Cube, {0, 2.6f, 0},
                                   {0.8f, 0.5f, 0.8f}, kRobotColours[0]);
@@ -373,6 +377,6 @@ MainMenuParts BuildMainMenu() {
     return parts;
 }
 
-void BuildMainMenuScene() { BuildMainMenu(); }
+void BuildMainMenuScene() { PlaceMainMenuEffects(BuildMainMenu()); }
 
 }  // namespace rf
