@@ -27,7 +27,7 @@ bool ItemSelection::IsUnlocked(int index) const {
     return index == 0 || Store().GetInt(family_.purchaseKey(index), 0) != 0;
 }
 
-void ItemSelection::Click() { PlayClick(*this, ClickSound, family_.name); }
+void ItemSelection::Click() { PlayMenuClick(*this, ClickSound, family_.name); }
 
 void ItemSelection::Start() {
     ShowMaterial();

@@ -12,6 +12,8 @@
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace rf {
