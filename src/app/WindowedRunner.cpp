@@ -1,6 +1,7 @@
 #include "app/WindowedRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -23,6 +24,8 @@ RunResult RunWindowed(const Options& options, const ReportExtension& extend) {
         window->Attach(engine);
         // A player at the desktop gets store and policy links opened in the browser.
         Device::SetOpenExternally(true);
+        // A shown ad waits for the player's close button instead of closing itself.
+        AdNetworks::Current().SetSelfClosingShows(false);
     };
     hooks.play = [&](Engine& engine) {
         long long frames = 0;

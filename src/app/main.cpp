@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
 
     const bool windowed = !options.headless && HasDisplay();
     if (!options.headless && !windowed) Log::Info("no display; playing headless");
-    Log::SetMinimumLevel(LogLevel::Warning);
+    Log::SetMinimumLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     const ReportExtension report = [](nlohmann::json& summary) { summary.update(SceneReport()); };
     const RunResult result = windowed ? RunWindowed(options, report) : RunHeadless(options, report);
     std::cout << result.summary.dump() << std::endl;

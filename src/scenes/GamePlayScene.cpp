@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
 #include "scenes/MenuScenes.h"
@@ -115,6 +116,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildEnemyTemplates(manager, content);
     BuildLevelUi(manager, ui);
     BuildLevelMenuLinks(manager, ui);
+    PlaceGamePlayEffects(manager, ui);
 }
 
 }  // namespace rf

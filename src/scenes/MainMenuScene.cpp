@@ -13,6 +13,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/AdsParts.h"
+#include "scenes/MainMenuEffects.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
@@ -118,7 +120,9 @@ void Garages(MainMenuParts& parts) {
         GameObject& preview = Kit::Solid("RobotPreview_" + std::to_string(i), &robotGarage.transform(),
                                          Shape::Capsule, {0, 1.2f, 0}, {0.9f, 1.1f, 0.9f}, kRobotColours[i]);
         parts.robots->vehicles.push_back(&preview);
-        parts.robots->color.push_back(Material{kRobotColours[i], {}});
+        Material colour;
+        colour.color = kRobotColours[i];
+        parts.robots->color.push_back(colour);
     }
     GameObject& skin = Kit::Solid("RobotSkin", &robotGarage.transform(), Shape::Cube, {0, 2.6f, 0},
                                   {0.8f, 0.5f, 0.8f}, kRobotColours[0]);
@@ -355,6 +359,7 @@ void LoadingScreens(MainMenuParts& parts) {
 
 MainMenuParts BuildMainMenu() {
     MainMenuParts parts;
+    BuildAdMediator();  // the first survives every scene load; later ones go
     Controllers(parts);
     Garages(parts);
     GameObject& canvas = Kit::Canvas("MenuCanvas", 0);
@@ -368,9 +373,10 @@ MainMenuParts BuildMainMenu() {
     ExitAndCongrats(parts);
     LoadingScreens(parts);
     parts.dailyRewards = &BuildDailyRewardWindow();
+    BuildWatchVideoButton(parts.title->transform(), {1, 0}, {-30, 30}, {280, 70});
     return parts;
 }
 
-void BuildMainMenuScene() { BuildMainMenu(); }
+void BuildMainMenuScene() { PlaceMainMenuEffects(BuildMainMenu()); }
 
 }  // namespace rf

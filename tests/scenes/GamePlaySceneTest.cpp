@@ -144,6 +144,9 @@ TEST_F(GamePlaySceneTest, DestroyingTheStandInsWinsTheLevelAndUnlocksTheNext) {
     EXPECT_FALSE(Shown("WinDialouge"));
     world.Run(0.4f);
     ASSERT_TRUE(Shown("WinDialouge"));
+    // The first level's bonus stands in for the completion panel until continued.
+    EXPECT_FALSE(Shown("NextButton"));
+    ASSERT_TRUE(Press("BonusContinue"));
     EXPECT_TRUE(Shown("NextButton"));
     EXPECT_EQ(ui.totalcoins->text, "1000");
     nlohmann::json report = LevelReport();
@@ -333,7 +336,23 @@ auto Become(const char* leave) {
     };
 }
 
-void WinDialog(GamePlaySceneTest&) { UIManager::instance->GameOverUI(true); }
+// The win dialog as the first level shows it: its bonus panel first.
+void WinBonus(GamePlaySceneTest&) { UIManager::instance->GameOverUI(true); }
+// The win dialog's completion panel, past the first level's bonus.
+void WinDialog(GamePlaySceneTest& t) {
+    WinBonus(t);
+    ASSERT_TRUE(static_cast<GamePlayButtonTest&>(t).Press("BonusContinue"));
+}
+// The rate-us prompt as the win dialog shows it after levels 3, 6 and 10.
+void RateUsPrompt(GamePlaySceneTest& t) {
+    WinDialog(t);
+    static_cast<GamePlayButtonTest&>(t).Named("RateUsPanel")->SetActive(true);
+}
+void ClosesTheRateUsPrompt(GamePlaySceneTest& t) {
+    auto& b = static_cast<GamePlayButtonTest&>(t);
+    EXPECT_FALSE(b.Shown("RateUsPanel"));
+    EXPECT_TRUE(b.Shown("NextButton"));
+}
 void LoseDialog(GamePlaySceneTest&) { UIManager::instance->GameOverUI(false); }
 
 // The form change plays its model, then the new form is in play.
@@ -420,6 +439,18 @@ const ButtonCase kButtonCases[] = {
     {"PauseMenuButton", Pressed("PauseButton"), LeavesForTheMenu("PauseRestartButton")},
     {"WinMenuButton", WinDialog, LeavesForTheMenu("WinRestartButton")},
     {"LoseMenuButton", LoseDialog, LeavesForTheMenu("LoseRestartButton")},
+    {"BonusContinue", WinBonus,
+     [](GamePlaySceneTest& t) {
+         auto& b = static_cast<GamePlayButtonTest&>(t);
+         EXPECT_FALSE(b.Shown("FirstLevelBonus"));
+         EXPECT_TRUE(b.Shown("NextButton"));
+     }},
+    {"Star1", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star2", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star3", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star4", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star5", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"RateUsLater", RateUsPrompt, ClosesTheRateUsPrompt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Level, GamePlayButtonTest, ::testing::ValuesIn(kButtonCases),
