@@ -7,6 +7,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
@@ -26,8 +28,12 @@ void BuildWorld() {
     GameObject& city = GameObject::Create("City");
     Transform* at = &city.transform();
     // A plane is 10 x 10 units before scaling.
-    SceneKit::Solid("Ground", at, Shape::Plane, {0, 0, 0}, {14, 1, 14},
-                    glm::vec4(0.32f, 0.42f, 0.3f, 1.f));
+    GameObject& ground = SceneKit::Solid("Ground", at, Shape::Plane, {0, 0, 0}, {14, 1, 14},
+                                         glm::vec4(0.32f, 0.42f, 0.3f, 1.f));
+    // The ground and the buildings are what the navmesh is built from.
+    auto& floor = ground.AddComponent<BoxCollider>();
+    floor.SetCenter({0, -0.05f, 0});
+    floor.SetSize({10, 0.1f, 10});
     SceneKit::Solid("StreetNorthSouth", at, Shape::Cube, {0, 0.01f, 0}, {10, 0.02f, 130},
                     glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
     SceneKit::Solid("StreetEastWest", at, Shape::Cube, {0, 0.01f, 0}, {130, 0.02f, 10},
@@ -39,8 +45,19 @@ void BuildWorld() {
         const float tint = 0.05f * static_cast<float>(i % 4);
         SceneKit::Solid("Building_" + std::to_string(i + 1), at, Shape::Cube,
                         blocks[i] + glm::vec3(0, height / 2.f, 0), {14, height, 14},
-                        glm::vec4(0.6f, 0.58f, 0.55f + tint, 1.f));
+                        glm::vec4(0.6f, 0.58f, 0.55f + tint, 1.f))
+            .AddComponent<BoxCollider>();
     }
+}
+
+// The navmesh of the city block, built while the level loads: coarse cells are enough
+// for streets and blocks, and keep the load short.
+NavMeshBuildSettings LevelNavMesh() {
+    NavMeshBuildSettings settings;
+    settings.agentRadius = 0.6f;
+    settings.cellSize = 0.5f;
+    settings.cellHeight = 0.2f;
+    return settings;
 }
 
 // The level objects, in level-index order, each with its LevelStats. They are built
@@ -108,10 +125,12 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildVoiceOver();
 
     BuildWorld();
+    NavigationSystem::BuildOnLoad(LevelNavMesh());
     BuildLevels(manager, content);
     BuildMapPoints(manager, content);
     BuildPlayerForms(manager, ui);
     BuildEnemyTemplates(manager, content);
+    BuildLevelEnemies(manager);
     BuildLevelUi(manager, ui);
 }
 
