@@ -19,8 +19,9 @@ struct EnemyKind;
 
 namespace enemy_prefabs {
 
-// Enemy bodies and enemy shots are on layers of their own, which do not touch each
-// other: an enemy's shots leave through its own detection sphere and body.
+// Enemy bodies and enemy shots are on layers of their own. Neither touches itself or
+// the other: an enemy's shots leave through its own detection sphere and body, and
+// enemies notice only the player, never one another.
 inline constexpr int kEnemyLayer = 8;
 inline constexpr int kEnemyShotLayer = 9;
 

@@ -153,7 +153,7 @@ Prefab EnemyRobot(const EnemyKind& look, RobotKind kind) {
                 body.SetMass(80.f);
                 auto& hull = root.AddComponent<CapsuleCollider>();
                 hull.SetCenter({0, 1.3f, 0});
-                hull.SetRadius(0.7f);
+                hull.SetRadius(0.6f);
                 hull.SetHeight(2.6f);
                 auto& detection = root.AddComponent<SphereCollider>();
                 detection.SetIsTrigger(true);

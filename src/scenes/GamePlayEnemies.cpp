@@ -181,6 +181,9 @@ void BuildEnemyTemplates(GameManager& manager, const LevelContent& content) {
 
 void BuildLevelEnemies(GameManager& manager) {
     PhysicsWorld& physics = Engine::Current().BuildTarget().System<PhysicsWorld>();
+    // Enemies do not hear one another in their detection spheres (the crowd keeps them
+    // apart), and their shots pass through them and each other.
+    physics.IgnoreLayerCollision(kEnemyLayer, kEnemyLayer, true);
     physics.IgnoreLayerCollision(kEnemyLayer, kEnemyShotLayer, true);
     physics.IgnoreLayerCollision(kEnemyShotLayer, kEnemyShotLayer, true);
     if (!manager.Levels) return;
