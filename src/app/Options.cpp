@@ -38,6 +38,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {
@@ -102,6 +104,7 @@ const char* UsageText() {
   --seed N          seed of the run's random draws; the same seed repeats a run
   --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms)
   --offline         behave as if the device had no connection
+  --verbose         also print info lines (toasts, the ad mediator's passes)
   --screenshot FILE save the last frame as PNG (windowed runs)
 
 Without --headless the game opens a window when there is a display (DISPLAY or

@@ -8,13 +8,9 @@
 
 namespace rf {
 
-void SpawnDeathEffects(const Transform& at, const Prefab& effect, ObjectPool& pool,
-                       const Prefab& wreck) {
+void SpawnDeathEffects(const Transform& at, const Prefab& effect, bool pooled, const Prefab& wreck) {
     if (!effect) return;
-    if (pool)
-        pool.Spawn(at.position(), at.rotation());
-    else
-        Instantiate(effect, at.position(), at.rotation());
+    Spawn(effect, at.position(), at.rotation(), pooled);
     if (wreck) Instantiate(wreck, at.position(), at.rotation());
 }
 
@@ -42,7 +38,7 @@ void DamageManager::ApplyDamage(int damage) {
 }
 
 void DamageManager::Die() {
-    SpawnDeathEffects(transform(), Effect, EffectPool, destroyedvehicle);
+    SpawnDeathEffects(transform(), Effect, EffectPooled, destroyedvehicle);
     if (objPool) {
         objPool->ReturnToPool();
     } else {

@@ -19,8 +19,8 @@ public:
     static constexpr int kReward = 50;
 
     Prefab Effect;
-    // When set, the explosion comes from this pool instead of being made anew.
-    ObjectPool EffectPool;
+    // The explosion comes from its object pool instead of being made anew.
+    bool EffectPooled = false;
     Prefab destroyedvehicle;
     int HP = kHitPoints;
     Ref<PoolMember> objPool;
@@ -42,9 +42,8 @@ private:
     void Die();
 };
 
-// Spawns an effect from its pool when one is given, else as a plain copy; then the
+// Spawns the explosion (from its pool when pooled, else as a plain copy), then the
 // wreck. Shared by the two hit-point receivers.
-void SpawnDeathEffects(const Transform& at, const Prefab& effect, ObjectPool& pool,
-                       const Prefab& wreck);
+void SpawnDeathEffects(const Transform& at, const Prefab& effect, bool pooled, const Prefab& wreck);
 
 }  // namespace rf

@@ -27,7 +27,7 @@ void DamageManager_TrafficCar::ApplyDamage(int damage) {
 
 void DamageManager_TrafficCar::Die() {
     if (UIManager* ui = UIManager::instance.Get()) ui->AddToReward(kReward);
-    SpawnDeathEffects(transform(), Effect, EffectPool, destroyedvehicle);
+    SpawnDeathEffects(transform(), Effect, EffectPooled, destroyedvehicle);
     if (objPool) {
         objPool->ReturnToPool();
     } else {

@@ -19,7 +19,7 @@ public:
     static constexpr int kReward = 100;
 
     Prefab Effect;
-    ObjectPool EffectPool;
+    bool EffectPooled = false;
     Prefab destroyedvehicle;
     int HP = 0;
     Ref<PoolMember> objPool;

@@ -10,8 +10,10 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
 
 #include <iterator>
@@ -132,6 +134,8 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildEnemyTemplates(manager, content);
     BuildLevelEnemies(manager);
     BuildLevelUi(manager, ui);
+    BuildLevelMenuLinks(manager, ui);
+    PlaceGamePlayEffects(manager, ui);
 }
 
 }  // namespace rf

@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FlierTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyVehicleTest, CarWithFewerThanSevenExplosionsUsesWhatItHasAndLeavesWithTheLevel) {
+    GameObject& other = Spawn(enemy_prefabs::EnemyCar("OtherCar", glm::vec4(1.f)), {10, 0, 50});
+    Ref<GameObject> kept = &other;
+    ui().iscomplete = true;
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_FALSE(kept);
+    ui().iscomplete = false;
+
     GameObject& car = Spawn(enemy_prefabs::EnemyCar("TestCar", glm::vec4(1.f)), {0, 0, 50});
     world.Step(0.02f);
     CarDamageAi& health = *car.GetComponent<CarDamageAi>();
@@ -125,12 +133,6 @@ TEST_F(EnemyVehicleTest, CarWithFewerThanSevenExplosionsUsesWhatItHasAndLeavesWi
                   return l.text.find("explosion variants of 7") == std::string::npos;
               }),
               1u);
-    GameObject& other = Spawn(enemy_prefabs::EnemyCar("OtherCar", glm::vec4(1.f)), {10, 0, 50});
-    Ref<GameObject> kept = &other;
-    ui().iscomplete = true;
-    world.Step(0.02f);
-    world.Step(0.02f);
-    EXPECT_FALSE(kept);
 }
 
 // The player touching a missile by each way in.

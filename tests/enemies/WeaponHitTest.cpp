@@ -79,21 +79,21 @@ TEST_F(WeaponHitTest, TrafficCarWithItsOwnHitPointsPaysAHundredBeforeItsEffects)
 }
 
 TEST_F(WeaponHitTest, PooledTrafficCarGoesBackToItsPoolUnpaidAndComesBackWhole) {
-    ObjectPool pool(Prefab{"PooledCar", [] () -> GameObject& {
+    const Prefab pooled{"PooledCar", [] () -> GameObject& {
         GameObject& car = GameObject::Create("PooledCar");
         car.tag = "TrafficCar";
         car.AddComponent<BoxCollider>();
         car.AddComponent<DamageManager>();
         return car;
-    }});
-    GameObject* car = pool.Spawn({5, 0, 5}, glm::quat(1, 0, 0, 0));
+    }};
+    GameObject* car = ObjectPool::Get(pooled, {5, 0, 5});
     ASSERT_NE(car, nullptr);
     DamageManager& damage = *car->GetComponent<DamageManager>();
     ASSERT_TRUE(damage.objPool);
     damage.ApplyDamage(25);
-    EXPECT_EQ(pool.freeCount(), 1);
+    EXPECT_EQ(ObjectPool::CountInactive(pooled), 1);
     EXPECT_EQ(ui().currentPoints, 0);
-    EXPECT_EQ(pool.Spawn({6, 0, 6}, glm::quat(1, 0, 0, 0)), car);
+    EXPECT_EQ(ObjectPool::Get(pooled, {6, 0, 6}), car);
     EXPECT_EQ(damage.HP, DamageManager::kHitPoints);
     EXPECT_FALSE(damage.hitcar);
 }

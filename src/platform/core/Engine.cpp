@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +16,6 @@ namespace rf {
 Engine* Engine::current_ = nullptr;
 
 namespace {
-constexpr double kTimeSlack = 1e-6;  // see Scheduler: sums of frame times run a hair short
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -239,6 +239,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::EnableComponent(Component& c) {
+    if (c.destroyQueued_) return;
     c.live_ = true;
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.live_) {
@@ -336,6 +337,9 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Retire(Component& c) {
+    // From here on nothing wakes or enables it again: taking a child of a hidden
+    // parent off its parent on the way out must not show it for a moment.
+    c.destroyQueued_ = true;
     if (c.live_) {
         c.live_ = false;
         c.OnDisable();
@@ -421,12 +425,15 @@ AsyncOperation Engine::RequestLoad(const SceneEntry* entry, bool async, std::str
         Log::Error("scene \"{}\" is not in the build; staying in \"{}\"", asked,
                    activeScene_->name());
         state->failed = true;
+        state->isDone = true;  // done at once, so whatever waits for it goes on
         return AsyncOperation(state);
     }
     if (pendingLoad_) {
         Log::Warning("scene \"{}\" asked for while \"{}\" is loading; the later request wins",
                      entry->name, pendingLoad_->entry->name);
+        // The replaced load completes as failed: its waiting routines resume.
         pendingLoad_->state->failed = true;
+        pendingLoad_->state->isDone = true;
     }
     pendingLoad_ = std::make_unique<PendingLoad>();
     pendingLoad_->entry = entry;

@@ -33,13 +33,7 @@ GameObject* HomingLauncher::Launch() {
     if (now < nextShot_) return nullptr;
     nextShot_ = fireRate > 0.f ? now + 1.0 / fireRate : now;
     const Transform& from = muzzle ? *muzzle : transform();
-    GameObject* copy = nullptr;
-    if (pooled) {
-        if (!pool_) pool_ = ObjectPool(missile);
-        copy = pool_.Spawn(from.position(), from.rotation());
-    } else {
-        copy = Spawn(missile, from.position(), from.rotation());
-    }
+    GameObject* copy = Spawn(missile, from.position(), from.rotation(), pooled);
     if (!copy) return nullptr;
     GameObject* shooter = owner ? owner.Get() : &transform().root().gameObject();
     ArmProjectile(*copy, damage, shooter, speed);

@@ -41,7 +41,6 @@ public:
 
 private:
     double nextShot_ = 0.0;
-    ObjectPool pool_;
 };
 
 }  // namespace rf

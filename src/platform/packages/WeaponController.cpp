@@ -17,7 +17,6 @@ void ArmProjectile(GameObject& projectile, int damage, GameObject* owner, float 
 
 void WeaponController::Fit() {
     nextShot_.resize(weapons.size(), 0.0);
-    pools_.resize(weapons.size());
 }
 
 bool WeaponController::IsReady(int slot) const {
@@ -40,13 +39,7 @@ GameObject* WeaponController::LaunchWeapon(int slot) {
     nextShot_[i] = weapon->fireRate > 0.f ? now + 1.0 / weapon->fireRate : now;
 
     const Transform& from = weapon->muzzle ? *weapon->muzzle : transform();
-    GameObject* copy = nullptr;
-    if (weapon->pooled) {
-        if (!pools_[i]) pools_[i] = ObjectPool(weapon->projectile);
-        copy = pools_[i].Spawn(from.position(), from.rotation());
-    } else {
-        copy = Spawn(weapon->projectile, from.position(), from.rotation());
-    }
+    GameObject* copy = Spawn(weapon->projectile, from.position(), from.rotation(), weapon->pooled);
     if (!copy) return nullptr;
     GameObject* shooter = owner ? owner.Get() : &transform().root().gameObject();
     ArmProjectile(*copy, weapon->damage, shooter, weapon->speed);

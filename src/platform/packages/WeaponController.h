@@ -15,7 +15,7 @@ struct WeaponSlot {
     // The projectile to launch; when it carries a WeaponProjectile, that gets the
     // slot's damage, the owner and (when above 0) the slot's speed.
     Prefab projectile;
-    // Copies come from an object pool of the slot instead of being made anew.
+    // Copies come from the projectile's object pool instead of being made anew.
     bool pooled = false;
     // Where the projectile leaves, facing its forward direction; none: the controller's
     // own transform.
@@ -49,7 +49,6 @@ private:
     void Fit();
 
     std::vector<double> nextShot_;
-    std::vector<ObjectPool> pools_;
 };
 
 // Places a projectile made by a weapon: damage, owner and speed onto its
