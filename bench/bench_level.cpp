@@ -83,12 +83,13 @@ void BM_LevelFrame(benchmark::State& state) {
     Level level(enemies);
     for (auto _ : state) level.Step();
     state.counters["enemies"] = enemies;
-    state.counters["us_per_enemy"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * enemies,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    if (enemies > 0)
+        state.counters["us_per_enemy"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * enemies,
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["alive"] = GameManager::instance ? GameManager::instance->num : 0;
 }
-BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

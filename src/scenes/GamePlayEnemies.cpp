@@ -4,6 +4,7 @@
 #include "enemies/DestroyBlastEnemies.h"
 #include "enemies/LaserDestroyer.h"
 #include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/TrafficCarSpawner.h"
 #include "level/GameManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -66,6 +67,26 @@ void TrafficCar(Transform* level, glm::vec3 at, float yaw, glm::vec4 paint) {
     auto& damage = car.AddComponent<DamageManager>();
     damage.Effect = TrafficBlast();
     damage.destroyedvehicle = Wreck("TrafficCar_Wreck", {2.f, 0.9f, 4.2f});
+}
+
+// Traffic from the object pool: two places kept filled by a spawner.
+void PooledTraffic(Transform* level, int index) {
+    GameObject& spawnerObject = GameObject::Create("TrafficSpawner", level);
+    auto& spawner = spawnerObject.AddComponent<TrafficCarSpawner>();
+    const glm::vec4 paint = index % 2 ? glm::vec4(0.8f, 0.2f, 0.6f, 1.f) : glm::vec4(0.2f, 0.7f, 0.6f, 1.f);
+    spawner.car = {"PooledTrafficCar", [paint]() -> GameObject& {
+                       GameObject& car = CarBody("PooledTrafficCar", nullptr, {0, 0, 0}, 0, paint);
+                       car.tag = "TrafficCar";
+                       auto& damage = car.AddComponent<DamageManager>();
+                       damage.Effect = TrafficBlast();
+                       damage.destroyedvehicle = Wreck("TrafficCar_Wreck", {2.f, 0.9f, 4.2f});
+                       return car;
+                   }};
+    int number = 0;
+    for (const MapPoint& place : {MapPoint{{-3, 0, -24}, 180}, MapPoint{{-20, 0, 3}, 90}})
+        spawner.points.emplace_back(
+            &SceneKit::Place("TrafficPlace_" + std::to_string(++number), &spawnerObject.transform(), place)
+                 .transform());
 }
 
 // A traffic car with hit points of its own (100 points).
@@ -136,8 +157,8 @@ void Laser(Transform* level, glm::vec3 at, glm::vec3 size) {
     gate.AddComponent<LaserDestroyer>();
 }
 
-// What stands in each level besides the spawned enemies: parked traffic in every
-// level; a chasing enemy car in every third level from the second; a laser gate, a
+// What stands in each level besides the spawned enemies: parked and pooled traffic in
+// every level; a chasing enemy car in every third level from the second; a laser gate, a
 // destructible car, a gun tower and a parked enemy vehicle in every third from the
 // third. Level objects are shown only while in play, so their colliders are not part
 // of the navmesh.
@@ -145,7 +166,7 @@ void FurnishLevel(Transform* level, int index) {
     const glm::vec4 paints[] = {{0.85f, 0.85f, 0.9f, 1.f}, {0.2f, 0.45f, 0.8f, 1.f},
                                 {0.9f, 0.75f, 0.2f, 1.f}};
     TrafficCar(level, {3, 0, 18}, 0, paints[index % 3]);
-    TrafficCar(level, {-3, 0, -24}, 180, paints[(index + 1) % 3]);
+    PooledTraffic(level, index);
     ArmouredTrafficCar(level, {22, 0, -3}, 270);
     if (index % 3 == 1) {
         // Built in place, as part of the scene (a copy made now would wake early).

@@ -98,6 +98,23 @@ TEST_F(WeaponHitTest, PooledTrafficCarGoesBackToItsPoolUnpaidAndComesBackWhole) 
     EXPECT_FALSE(damage.hitcar);
 }
 
+TEST_F(WeaponHitTest, TheLevelsPooledTrafficComesBackAfterItIsDestroyed) {
+    std::vector<DamageManager*> cars;
+    for (GameObject* o : SceneManager::GetActiveScene().Objects())
+        if (o->name == "PooledTrafficCar" && o->activeSelf()) cars.push_back(o->GetComponent<DamageManager>());
+    ASSERT_EQ(cars.size(), 2u);
+    Ref<GameObject> first = &cars[0]->gameObject();
+    cars[0]->ApplyDamage(DamageRecord{100, &Player()});
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(ui().currentPoints, 0);  // pooled traffic pays nothing
+    world.Run(9.f);
+    EXPECT_FALSE(first->activeSelf());
+    world.Run(2.5f);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(cars[0]->HP, DamageManager::kHitPoints);
+}
+
 TEST_F(WeaponHitTest, DirectHitOnARobotWithItsReceiverCostsTwiceTheAmount) {
     GameObject& enemy = SpawnRobot(1, {0, 0, 30});
     world.Step(0.02f);
