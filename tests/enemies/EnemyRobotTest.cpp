@@ -220,6 +220,26 @@ TEST_F(EnemyRobotTest, KnockDownByElectrocutionThrowsTheRobotAndCostsIt500) {
     EXPECT_FLOAT_EQ(Health(enemy).enemyHealth, 300.f);
 }
 
+TEST_F(EnemyRobotTest, IdleBlendsAHundredthAFrameHoldsEightSecondsThenDrawsAgain) {
+    GameObject& enemy = SpawnRobot(1, {20, 0, 20});
+    EnemyRobotMover& mover = *enemy.GetComponent<EnemyRobotMover>();
+    world.Step(0.02f);  // Start: the blend begins with variant 0, already reached
+    mover.random = 2;
+    world.Run(7.f);  // still holding variant 0
+    EXPECT_EQ(Anim(enemy).GetFloat("Idle"), 0.f);
+    world.Run(1.2f);  // the hold ends with a new draw, which replaces the 2 set meanwhile
+    const int drawn = mover.random;
+    EXPECT_GE(drawn, 0);
+    EXPECT_LT(drawn, mover.maxIdleAnim);
+    world.Run(0.5f);  // 25 frames: a quarter of a variant
+    if (drawn > 0) {
+        EXPECT_NEAR(Anim(enemy).GetFloat("Idle"), 0.25f, 0.03f);
+    }
+    world.Run(2.f * static_cast<float>(drawn) + 0.1f);
+    EXPECT_EQ(static_cast<int>(Anim(enemy).GetFloat("Idle")), drawn);
+    EXPECT_EQ(Anim(enemy).CurrentStateName(), "Idle_" + std::to_string(drawn));
+}
+
 TEST_F(EnemyRobotTest, BulletWithoutABodyAndMissingMuzzlesAreSkippedWithALogLine) {
     GameObject& enemy = SpawnRobot(0, {20, 0, 20});
     world.Step(0.02f);

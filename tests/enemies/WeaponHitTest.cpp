@@ -5,7 +5,9 @@
 #include "enemies/EnemyFixture.h"
 #include "enemies/LaserDestroyer.h"
 #include "enemies/MagnitudeCollission.h"
+#include "enemies/Waypoint.h"
 #include "enemies/WeaponHitRouting.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/packages/ObjectPooling.h"
 #include "platform/packages/WeaponController.h"
 #include "platform/packages/WeaponProjectile.h"
@@ -223,6 +225,15 @@ TEST_F(WeaponHitTest, BlastThrowsBodiesInRangeAndRemovesItselfAfterThreeSeconds)
     Ref<GameObject> loneRef = &lone;
     world.Run(3.1f);
     EXPECT_FALSE(loneRef);
+}
+
+TEST_F(WeaponHitTest, WaypointMarkersAreInvisibleInPlay) {
+    GameObject& marker = GameObject::Create("Marker");
+    auto& mesh = marker.AddComponent<MeshRenderer>();
+    marker.AddComponent<Waypoint>();
+    GameObject::Create("BareMarker").AddComponent<Waypoint>();
+    world.Step(0.02f);
+    EXPECT_FALSE(mesh.enabled());
 }
 
 TEST_F(WeaponHitTest, ReceiverWithoutItsEnemySaysSoAndHarmsNothing) {
