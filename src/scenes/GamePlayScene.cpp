@@ -32,10 +32,11 @@ void BuildWorld() {
     // A plane is 10 x 10 units before scaling.
     GameObject& ground = SceneKit::Solid("Ground", at, Shape::Plane, {0, 0, 0}, {14, 1, 14},
                                          glm::vec4(0.32f, 0.42f, 0.3f, 1.f));
-    // The ground and the buildings are what the navmesh is built from.
-    auto& floor = ground.AddComponent<BoxCollider>();
-    floor.SetCenter({0, -0.05f, 0});
-    floor.SetSize({10, 0.1f, 10});
+    // Solid ground and buildings for the forms' bodies: a slab under the plane. They
+    // are also what the navmesh is built from.
+    auto& slab = ground.AddComponent<BoxCollider>();
+    slab.SetCenter({0, -0.5f, 0});
+    slab.SetSize({10, 1, 10});
     SceneKit::Solid("StreetNorthSouth", at, Shape::Cube, {0, 0.01f, 0}, {10, 0.02f, 130},
                     glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
     SceneKit::Solid("StreetEastWest", at, Shape::Cube, {0, 0.01f, 0}, {130, 0.02f, 10},
@@ -134,6 +135,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildEnemyTemplates(manager, content);
     BuildLevelEnemies(manager);
     BuildLevelUi(manager, ui);
+    BuildFormControls(manager, ui);
     BuildLevelMenuLinks(manager, ui);
     PlaceGamePlayEffects(manager, ui);
 }
