@@ -10,7 +10,9 @@
 
 namespace rf {
 
-void ProjectileMoveScript::Start() {
+void ProjectileMoveScript::OnEnable() {
+    age_ = 0.f;
+    ended_ = false;
     if (accuracy < 100.f) {
         const float spread = (100.f - accuracy) / 100.f * maxSpread;
         transform().Rotate({Random::Range(-spread, spread), Random::Range(-spread, spread), 0.f});
@@ -18,10 +20,8 @@ void ProjectileMoveScript::Start() {
     if (muzzlePrefab) Spawn(muzzlePrefab, transform().position(), transform().rotation());
     if (shotSFX)
         if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(shotSFX);
-    // A dynamic body flies by its velocity; one that a launcher already sent off keeps
-    // the velocity it was given.
-    if (auto* body = GetComponent<Rigidbody>(); body && !body->isKinematic() &&
-                                                glm::length(body->velocity()) < 1e-4f)
+    // A dynamic body flies by its velocity (a launcher may set another right after).
+    if (auto* body = GetComponent<Rigidbody>(); body && !body->isKinematic())
         body->SetVelocity(transform().forward() * speed);
 }
 

@@ -33,7 +33,9 @@ public:
     AudioClipRef shotSFX;
     AudioClipRef hitSFX;
 
-    void Start() override;
+    // Each flight begins when the projectile is enabled: made, or handed out by its
+    // pool again.
+    void OnEnable() override;
     void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
 

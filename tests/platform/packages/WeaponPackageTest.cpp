@@ -6,6 +6,7 @@
 #include "platform/packages/WeaponController.h"
 #include "platform/packages/WeaponProjectile.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/ObjectPool.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
@@ -247,6 +248,26 @@ TEST(ProjectileMoveScriptTest, FliesStraightPastBulletsAndEndsAtTheFirstOtherCon
     EXPECT_EQ(trail->transform().parent(), nullptr);
     world.Run(1.1f);
     EXPECT_FALSE(trail);
+}
+
+TEST(ProjectileMoveScriptTest, APooledProjectileFliesAgainWhenHandedOutAgain) {
+    TestWorld world;
+    Ref<GameObject> trail;
+    world.Load("Range", [] {
+        GameObject& wall = GameObject::Create("Wall");
+        wall.transform().SetPosition({0, 0, 6});
+        wall.AddComponent<BoxCollider>().SetSize({4, 4, 1});
+    });
+    const Prefab straight = Straight(&trail);
+    Ref<GameObject> shot = ObjectPool::Get(straight, glm::vec3(0.f));
+    world.Run(0.5f);
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(shot->activeSelf());  // back in its pool after the wall
+    ASSERT_EQ(ObjectPool::Get(straight, {0, 0, -10}), shot.Get());
+    world.Run(0.2f);
+    EXPECT_TRUE(shot->activeSelf());
+    EXPECT_GT(shot->transform().position().z, -7.f);
+    EXPECT_FALSE(shot->GetComponent<ProjectileMoveScript>()->hasEnded());
 }
 
 TEST(LookAtRotatorTest, TurnsAboutTheVerticalAxisTowardItsTarget) {
