@@ -10,16 +10,16 @@ namespace rf {
 class GameManager;
 class LevelContent;
 class UIManager;
-struct EnemyKind;
 
 // The robot, the four cars, the bus, the dragon, the six tree forms, the
 // transformation model, the cameras, the skins, the robot's homing launchers and the
 // leaf pickups.
 void BuildPlayerForms(GameManager& manager, UIManager& ui);
-// The five ground enemy sets, the two flying kinds and their counters.
+// The five ground enemy sets (robots), the two flying kinds and their counters.
 void BuildEnemyTemplates(GameManager& manager, const LevelContent& content);
-// A stand-in enemy of that kind; a ground one carries a SpawnLocation.
-Prefab StandInEnemyPrefab(const EnemyKind& kind, bool flying);
+// What stands in the level objects besides the spawned enemies (traffic, enemy cars,
+// emplacements, lasers), and the physics layers of enemies and their shots.
+void BuildLevelEnemies(GameManager& manager);
 // The play screen (status bars, caption, points, countdown, control panels, objective
 // panel, prompt, warning, barrier, celebration) and the dialogs, wired to the
 // controllers.

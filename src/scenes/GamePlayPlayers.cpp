@@ -12,6 +12,8 @@
 #include "forms/TreeDamage.h"
 #include "forms/TreeEffect.h"
 #include "forms/TreePickup.h"
+#include "enemies/DamageManager.h"
+#include "enemies/EnemyFireGroundedRobot.h"
 #include "level/GameManager.h"
 #include "level/UIManager.h"
 #include "platform/animation/Animator.h"
@@ -34,7 +36,6 @@
 #include "scenes/FormBuilders.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
-#include "scenes/StandInEnemy.h"
 
 #include <string>
 
@@ -317,17 +318,22 @@ void Skins(GameManager& manager) {
     }
 }
 
-// Until the enemies' own health components are in the level, the forms hurt the
-// stand-in enemies: a robot hit lowers a ground stand-in's health.
+// The forms hurt enemy robots through their health component and traffic cars (and
+// whatever else carries one) through the weapon-hit receiver.
 void WireEnemyDamage() {
     EnemyDamage::Wire(
         [](GameObject& target, float damage) {
-            auto* enemy = target.GetComponentInParent<StandInEnemy>();
-            if (!enemy || enemy->flying) return false;
-            enemy->ApplyDamage(static_cast<int>(damage));
+            auto* enemy = target.GetComponent<EnemyFireGroundedRobot>();
+            if (!enemy) return false;
+            enemy->ReduceEnemyHealth(damage);
             return true;
         },
-        [](GameObject&, int) { return false; });
+        [](GameObject& target, int damage) {
+            auto* receiver = target.GetComponent<DamageManager>();
+            if (!receiver) return false;
+            receiver->ApplyDamage(damage);
+            return true;
+        });
 }
 
 // Leaf pickups along the streets; each grants the chosen tree its leaf power.

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/GamePlayEffects.h"
@@ -31,7 +32,8 @@ void BuildWorld() {
     // A plane is 10 x 10 units before scaling.
     GameObject& ground = SceneKit::Solid("Ground", at, Shape::Plane, {0, 0, 0}, {14, 1, 14},
                                          glm::vec4(0.32f, 0.42f, 0.3f, 1.f));
-    // Solid ground and buildings for the forms' bodies: a slab under the plane.
+    // Solid ground and buildings for the forms' bodies: a slab under the plane. They
+    // are also what the navmesh is built from.
     auto& slab = ground.AddComponent<BoxCollider>();
     slab.SetCenter({0, -0.5f, 0});
     slab.SetSize({10, 1, 10});
@@ -49,6 +51,16 @@ void BuildWorld() {
                         glm::vec4(0.6f, 0.58f, 0.55f + tint, 1.f))
             .AddComponent<BoxCollider>();
     }
+}
+
+// The navmesh of the city block, built while the level loads: coarse cells are enough
+// for streets and blocks, and keep the load short.
+NavMeshBuildSettings LevelNavMesh() {
+    NavMeshBuildSettings settings;
+    settings.agentRadius = 0.6f;
+    settings.cellSize = 0.5f;
+    settings.cellHeight = 0.2f;
+    return settings;
 }
 
 // The level objects, in level-index order, each with its LevelStats. They are built
@@ -116,10 +128,12 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildVoiceOver();
 
     BuildWorld();
+    NavigationSystem::BuildOnLoad(LevelNavMesh());
     BuildLevels(manager, content);
     BuildMapPoints(manager, content);
     BuildPlayerForms(manager, ui);
     BuildEnemyTemplates(manager, content);
+    BuildLevelEnemies(manager);
     BuildLevelUi(manager, ui);
     BuildFormControls(manager, ui);
     BuildLevelMenuLinks(manager, ui);

@@ -262,6 +262,8 @@ TEST_F(MainMenuTest, PlayWaitsTwoSecondsBehindTheLoadingDialogWithTheAdAskedAtOn
     ASSERT_TRUE(world.RunUntil([&] { return Levels().asyncLevelLoad.has_value(); }, 10));
     // Held before activation, the load shows its progress on the dialog's bar.
     Levels().asyncLevelLoad->SetAllowSceneActivation(false);
+    // The level's navmesh is built over the load's first frames; then it waits.
+    ASSERT_TRUE(world.RunUntil([&] { return Levels().asyncLevelLoad->progress() >= 0.9f; }, 100));
     world.Run(0.1f);
     EXPECT_EQ(SceneName(), "MainMenu");
     EXPECT_FLOAT_EQ(filler->fillAmount(), Levels().asyncLevelLoad->progress());

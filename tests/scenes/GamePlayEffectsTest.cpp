@@ -1,4 +1,5 @@
 #include "effects/WaterMover.h"
+#include "enemies/EnemyFireGroundedRobot.h"
 #include "level/EnteringDanceArea.h"
 #include "level/GameManager.h"
 #include "level/UIManager.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
-#include "scenes/StandInEnemy.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +52,10 @@ protected:
             close->Click();
         world.Run(2.5f, kFrame);
     }
-    static std::vector<StandInEnemy*> LiveEnemies() {
-        std::vector<StandInEnemy*> out;
+    static std::vector<EnemyFireGroundedRobot*> LiveEnemies() {
+        std::vector<EnemyFireGroundedRobot*> out;
         for (GameObject* object : SceneManager::GetActiveScene().Objects())
-            if (auto* enemy = object->GetComponent<StandInEnemy>(); enemy && object->activeInHierarchy())
+            if (auto* enemy = object->GetComponent<EnemyFireGroundedRobot>(); enemy && object->activeInHierarchy())
                 out.push_back(enemy);
         return out;
     }
@@ -121,12 +121,9 @@ TEST_F(GamePlayEffectsTest, TheWinDialogCountsTheLevelNumberUpToTheNextLevel) {
 TEST_F(GamePlayEffectsTest, TheBarrierHidesEnemiesUnpaidOnceTheTargetIsReached) {
     LoadLevel();
     CloseObjectiveAndWaitForEnemies();
-    std::vector<StandInEnemy*> enemies = LiveEnemies();
+    std::vector<EnemyFireGroundedRobot*> enemies = LiveEnemies();
     ASSERT_GE(enemies.size(), 2u);
-    // Give one a body, as the real enemies have, so the volume can see it.
     GameObject& walker = enemies[0]->gameObject();
-    walker.AddComponent<BoxCollider>();
-    walker.AddComponent<Rigidbody>().SetIsKinematic(true);
     world.Run(0.2f, kFrame);
     EXPECT_FALSE(Shown("LevelCompleteEnemyHide"));
     EXPECT_TRUE(walker.activeSelf());
@@ -147,9 +144,9 @@ TEST_F(GamePlayEffectsTest, TheBarrierHidesEnemiesUnpaidOnceTheTargetIsReached) 
 TEST_F(GamePlayEffectsTest, EnemiesCarryMarkersThatFollowThem) {
     LoadLevel();
     CloseObjectiveAndWaitForEnemies();
-    std::vector<StandInEnemy*> enemies = LiveEnemies();
+    std::vector<EnemyFireGroundedRobot*> enemies = LiveEnemies();
     ASSERT_FALSE(enemies.empty());
-    for (StandInEnemy* enemy : enemies) {
+    for (EnemyFireGroundedRobot* enemy : enemies) {
         auto* marker = enemy->gameObject().GetComponent<MiniMapMarker>();
         ASSERT_NE(marker, nullptr);
         EXPECT_TRUE(marker->IsShown());

@@ -1,3 +1,7 @@
+#include "enemies/CarDamageAi.h"
+#include "enemies/EnemyCarAI.h"
+#include "enemies/EnemyFireGroundedRobot.h"
+#include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "level/LevelStats.h"
@@ -12,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelReport.h"
-#include "scenes/StandInEnemy.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -60,11 +63,19 @@ protected:
         Button* button = object ? object->GetComponent<Button>() : nullptr;
         return button && button->Click();
     }
-    static std::vector<StandInEnemy*> LiveEnemies() {
-        std::vector<StandInEnemy*> live;
+    static std::vector<EnemyFireGroundedRobot*> LiveEnemies() {
+        std::vector<EnemyFireGroundedRobot*> live;
         for (GameObject* object : SceneManager::GetActiveScene().Objects())
-            if (auto* enemy = object->GetComponent<StandInEnemy>())
-                if (!enemy->isDead() && object->activeInHierarchy()) live.push_back(enemy);
+            if (auto* enemy = object->GetComponent<EnemyFireGroundedRobot>())
+                if (!enemy->dead && object->activeInHierarchy()) live.push_back(enemy);
+        return live;
+    }
+    static std::vector<CarDamageAi*> LiveFliers() {
+        std::vector<CarDamageAi*> live;
+        for (GameObject* object : SceneManager::GetActiveScene().Objects())
+            if (auto* flier = object->GetComponent<CarDamageAi>())
+                if (!flier->dead && object->activeInHierarchy() && object->transform().parent() == nullptr)
+                    live.push_back(flier);
         return live;
     }
     // The objective panel of an early level waits for its close button; the first
@@ -119,25 +130,27 @@ TEST_F(GamePlaySceneTest, FreshSaveStartsLevelOneWithEveryPartInPlace) {
     EXPECT_EQ(LevelReport()["outcome"], "playing");
 }
 
-TEST_F(GamePlaySceneTest, DestroyingTheStandInsWinsTheLevelAndUnlocksTheNext) {
+TEST_F(GamePlaySceneTest, DestroyingTheEnemyRobotsWinsTheLevelAndUnlocksTheNext) {
     LoadLevel();
     CloseObjectiveAndWaitForEnemies();
     GameManager& manager = *GameManager::instance;
     UIManager& ui = *UIManager::instance;
-    std::vector<StandInEnemy*> first = LiveEnemies();
+    std::vector<EnemyFireGroundedRobot*> first = LiveEnemies();
     ASSERT_THAT(first, SizeIs(2));
     EXPECT_EQ(manager.num, 2);
+    // Enemies can be hurt once they have noticed the player.
+    for (EnemyFireGroundedRobot* enemy : first) enemy->eRS->isTarget = true;
 
-    // One dies from a weapon's message, the other at once; each is replaced.
-    first[0]->gameObject().SendMessage("ApplyDamage", 1000);
+    // One dies from a weapon's message, the other from a direct hit; each is replaced.
+    first[0]->gameObject().SendMessage("ApplyDamage", DamageRecord{1000, manager.RobotPlayer});
     world.Step(0.02f);
     EXPECT_EQ(ui.currentPoints, 500);
-    first[1]->Die();
+    first[1]->ReduceEnemyHealth(1000.f);
     EXPECT_EQ(ui.currentPoints, 1000);
     EXPECT_TRUE(Shown("LevelCompleteHurdle"));
     EXPECT_FALSE(Shown("GeneralUI"));
     world.Step(0.02f);
-    EXPECT_THAT(LiveEnemies(), SizeIs(2));
+    // Both replaced (the level-complete barrier hides them from now on).
     EXPECT_EQ(manager.num, 2);
     EXPECT_EQ(LevelReport()["outcome"], "victory");
 
@@ -215,23 +228,28 @@ TEST_F(GamePlaySceneTest, CarAndBusShareOnePanelThatReturnsFromEither) {
     }
 }
 
-TEST_F(GamePlaySceneTest, AirModeFlyingStandInPaysWithoutReplacement) {
+TEST_F(GamePlaySceneTest, AirModeFlierPaysAndOnlyTheHoverCarIsReplaced) {
     store().SetInt("mode", 2);
     LoadLevel();
     CloseObjectiveAndWaitForEnemies();
-    std::vector<StandInEnemy*> flying = LiveEnemies();
+    std::vector<CarDamageAi*> flying = LiveFliers();
     ASSERT_THAT(flying, SizeIs(1));
-    ASSERT_TRUE(flying[0]->flying);
     EXPECT_EQ(GameManager::instance->num, 0);  // only enemy robots are counted
-    const int health = flying[0]->health;
-    flying[0]->gameObject().SendMessage("ApplyDamage", health - 1);
-    EXPECT_FALSE(flying[0]->isDead());
-    flying[0]->gameObject().SendMessage("ApplyDamage", 1);
-    EXPECT_TRUE(flying[0]->isDead());
-    world.Step(0.02f);
     EXPECT_THAT(LiveEnemies(), SizeIs(0));
+    const bool droid = flying[0]->GetComponent<EnemyCarAI>()->droid;
+    // It drives on the navmesh below its hull.
+    EXPECT_NEAR(flying[0]->transform().position().y, 0.f, 0.3f);
+    const int health = static_cast<int>(flying[0]->health);
+    flying[0]->gameObject().SendMessage("ApplyDamage", DamageRecord{health - 1, {}});
+    EXPECT_FALSE(flying[0]->dead);
+    flying[0]->gameObject().SendMessage("ApplyDamage", DamageRecord{1, {}});
+    EXPECT_TRUE(flying[0]->dead);
+    world.Step(0.02f);
+    EXPECT_THAT(LiveFliers(), SizeIs(droid ? 0 : 1));
+    EXPECT_THAT(LiveEnemies(), SizeIs(0));  // no ground enemies in air mode
     EXPECT_EQ(UIManager::instance->currentPoints, 500);
     EXPECT_EQ(store().GetInt("totalGolds"), 500);
+    EXPECT_FALSE(world.Logged("not on the navigation mesh"));
 }
 
 TEST_F(GamePlaySceneTest, PauseAndResumeButtons) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Ref.h"
+
 #include <array>
 #include <cstring>
 #include <functional>
@@ -13,12 +15,20 @@
 namespace rf {
 
 class Component;
+class GameObject;
 template <typename T>
 class OpTableBuilder;
 
+// The weapon package's damage record, the argument of its "ApplyDamage" message: the
+// amount and the object that owns the weapon (none for damage from no one).
+struct DamageRecord {
+    int amount = 0;
+    Ref<GameObject> owner;
+};
+
 // The argument of an operation called by name: from a button wired in a scene,
-// an animation event, or a message such as "ApplyDamage" with an amount.
-using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
+// an animation event, or a message such as "ApplyDamage" with a damage record.
+using OpArg = std::variant<std::monostate, int, float, bool, std::string, DamageRecord>;
 
 // The identity of a member function, comparable without calling it.
 class MemberId {
@@ -100,7 +110,13 @@ public:
         if constexpr (std::is_same_v<V, std::string>) {
             if (auto s = std::get_if<std::string>(&arg)) return *s;
             return {};
+        } else if constexpr (std::is_same_v<V, DamageRecord>) {
+            // A bare amount reaches a record operation as damage from no one.
+            if (auto r = std::get_if<DamageRecord>(&arg)) return *r;
+            return DamageRecord{Convert<int>(arg), {}};
         } else {
+            // A record reaches a number operation as its amount.
+            if (auto r = std::get_if<DamageRecord>(&arg)) return static_cast<V>(r->amount);
             if (auto i = std::get_if<int>(&arg)) return static_cast<V>(*i);
             if (auto f = std::get_if<float>(&arg)) return static_cast<V>(*f);
             if (auto b = std::get_if<bool>(&arg)) return static_cast<V>(*b);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/scene/Prefab.h"
+
+#include <vector>
+
+namespace rf {
+
+// Keeps a traffic car from the object pool at each of its points while it is shown:
+// a car that went back to its pool (destroyed by the player) is brought back
+// `respawnDelay` seconds later, whole again. Pooled cars pay no points, as the game
+// has it for traffic that comes from a pool.
+class TrafficCarSpawner : public Behaviour {
+public:
+    Prefab car;
+    std::vector<Ref<Transform>> points;
+    float respawnDelay = 10.f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Check();
+
+    struct Slot {
+        Ref<GameObject> car;
+        float goneFor = 0.f;
+    };
+    std::vector<Slot> slots_;
+};
+
+}  // namespace rf
