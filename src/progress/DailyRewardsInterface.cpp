@@ -1,6 +1,7 @@
 #include "progress/DailyRewardsInterface.h"
 
 #include "level/ShowHide.h"
+#include "menus/TreeSelection.h"
 #include "menus/VehicleSelection.h"
 #include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
@@ -157,6 +158,9 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
     SetShown(panelReward, true, "DailyRewardsInterface.panelReward");
     playerPreferenceManagerScript::AddGolds(CoinsForDay(day));
     if (VehicleSelection* robots = VehicleSelection::instance.Get()) robots->UpdateCoins();
+    // The tree panel's labels too, so no label of the menu shows the balance before
+    // the claim.
+    if (TreeSelection* trees = TreeSelection::instance.Get()) trees->UpdateCoins();
     const DailyRewards::Reward reward = dailyRewards->GetReward(day);
     if (imageReward) imageReward->sprite = reward.sprite;
     const std::string text = reward.reward >= 1

@@ -18,7 +18,7 @@ class Text;
 // their state, the claim button while a day is due, otherwise the time left until the
 // next one, the reward message after a claim, and the testing buttons (shown only
 // with `isDebug`). A claim pays the coin table below into the coin balance and
-// refreshes the robot panel's coin labels when that panel is in the scene.
+// refreshes the coin labels of the robot and tree panels when they are in the scene.
 //
 // Coins of a claim, by day: 1 → 300, 2 → 500, 3 → 1000, 4 → 1500, 5 → 2000,
 // 6 → 2500, 7 → 3000; any other day pays nothing.

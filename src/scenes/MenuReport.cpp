@@ -2,6 +2,7 @@
 
 #include "menus/MianmenuUimanager.h"
 #include "platform/core/Engine.h"
+#include "platform/packages/racing/RaceController.h"
 #include "progress/ProgressRules.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/LevelReport.h"
@@ -24,9 +25,19 @@ nlohmann::json MenuReport() {
     };
 }
 
+nlohmann::json HighwayReport() {
+    RaceController* race = RaceController::instance.Get();
+    if (!race) return nlohmann::json::object();
+    const char* state = race->state == RaceController::State::Racing    ? "racing"
+                        : race->state == RaceController::State::Crashed ? "crashed"
+                                                                        : "finished";
+    return {{"race", state}, {"race_score", race->score}, {"coins", playerPreferenceManagerScript::Golds()}};
+}
+
 nlohmann::json SceneReport() {
     nlohmann::json report = LevelReport();
     report.update(MenuReport());
+    report.update(HighwayReport());
     return report;
 }
 

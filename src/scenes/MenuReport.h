@@ -10,8 +10,12 @@ namespace rf {
 // object when the menu scene is not in play.
 nlohmann::json MenuReport();
 
+// The highway run's state: "race" ("racing", "crashed" or "finished"), "race_score"
+// and "coins". An empty object outside the highway scene.
+nlohmann::json HighwayReport();
+
 // What the scene in play adds to the summary line: the level report in the level
-// scene, the menu report in the menu.
+// scene, the menu report in the menu, the highway report on the highway.
 nlohmann::json SceneReport();
 
 }  // namespace rf

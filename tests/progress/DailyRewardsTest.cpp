@@ -111,6 +111,7 @@ TEST_F(DailyRewardsTest, FirstClaimPaysDayOneAndTheCountdownStartsFromTheNextFra
     EXPECT_EQ(Int(keys::kLastReward), 1);
     EXPECT_TRUE(store().GetString(keys::kLastRewardTime).starts_with("2026-12-20T10:00:00."));
     EXPECT_EQ(Named("CoinLabel")->GetComponent<Text>()->text, " 300");  // the title's label
+    EXPECT_EQ(Trees().Coin.front()->text, " 300");
     world.Step(kFrame);
     EXPECT_EQ(TimeDue(), "Come back in 23:59:59 for your next reward");
 

@@ -4,7 +4,10 @@
 #include "platform/packages/racing/RaceController.h"
 #include "platform/time/Time.h"
 #include "progress/SaveKeys.h"
+#include "scenes/MenuReport.h"
 #include "menus/MenuFixture.h"
+
+#include <nlohmann/json.hpp>
 
 namespace rf::test {
 namespace {
@@ -32,6 +35,8 @@ TEST_F(HighwaySceneTest, ARunEndsInTrafficAndItsResultPaysTheFlatCoinsAfterTheKi
     EXPECT_EQ(Int(RaceController::kCurrencyKey), 7 + Race().score / 10);
     EXPECT_EQ(Int(keys::kTotalGolds), 250);
     EXPECT_EQ(AdRequests::interstitialRequests(), 1);
+    EXPECT_EQ(SceneReport()["race"], "crashed");
+    EXPECT_EQ(SceneReport()["coins"], 250);
     ASSERT_TRUE(Press("MenuButton", Named("ResultPanel")));
     ASSERT_TRUE(ReachScene("MainMenu"));
 }
