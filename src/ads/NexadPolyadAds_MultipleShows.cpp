@@ -37,12 +37,14 @@ Routine NexadPolyadAds_Multiple::BannerDisplay() {
     bool iscalled = false;
     size_t last = 0;
     bool found = false;
+    int withoutView = 0;
     auto& records = nexadAds.bannerAds.bannerIds;
     for (size_t i = 0; i < records.size(); ++i) {
         last = i;
         // A record whose view the start-up sequence has not made yet (a banner asked
         // for right after a cold start) is passed over at once.
         if (!records[i].bannerView) {
+            ++withoutView;
             TestToast(fmt::format("{} / Banner available checking next :False", i));
             continue;
         }
@@ -64,7 +66,12 @@ Routine NexadPolyadAds_Multiple::BannerDisplay() {
                               AdsFlag(handler->isBannerLoaded)));
     }
     const bool opened = last < records.size() && records[last].bannerCallBacksHandler->isBannerOpened;
-    Log::Info("ad mediator: banner display {}", found ? "shown" : "found none ready");
+    if (found)
+        Log::Info("ad mediator: banner {} shown", last);
+    else if (withoutView == static_cast<int>(records.size()) && withoutView > 0)
+        Log::Info("ad mediator: no banner yet: the start-up sequence has not made the views");
+    else
+        Log::Info("ad mediator: banner display found none ready");
     TestToast(fmt::format("Banner load Call {} checking at {} resulted as :{}", AdsFlag(iscalled), last,
                           AdsFlag(opened)));
 }

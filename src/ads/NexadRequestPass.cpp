@@ -1,6 +1,7 @@
 #include "ads/NexadRequestPass.h"
 
 #include "ads/AdToast.h"
+#include "platform/core/Log.h"
 
 #include <fmt/format.h>
 
@@ -137,12 +138,17 @@ std::optional<float> NexadRequestPass::Next() {
         const size_t i = next_++;
         if (IsReady(i)) {
             SkipToast(i);
+            ++ready_;
             continue;
         }
         Prepare(i);
+        ++requested_;
         return Delay();
     }
     Busy() = false;
+    static const char* const names[] = {"banner", "interstitial", "rewarded"};
+    Log::Info("{} pass ended: {} unit(s) requested, {} ready already",
+              names[static_cast<int>(placement_)], requested_, ready_);
     return std::nullopt;
 }
 

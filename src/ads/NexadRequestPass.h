@@ -50,6 +50,8 @@ private:
     Placement placement_;
     Settings settings_;
     size_t next_ = 0;
+    int requested_ = 0;
+    int ready_ = 0;
     bool begun_ = false;
 };
 
