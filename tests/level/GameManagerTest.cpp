@@ -6,6 +6,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/time/Time.h"
 #include "progress/SaveKeys.h"
+#include "support/CaseName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -403,7 +404,10 @@ TEST_P(BadSaveTest, PlaysOnAndNamesTheKeyOnce) {
 INSTANTIATE_TEST_SUITE_P(KeysOutOfRange, BadSaveTest,
                          ::testing::Values(BadKeyCase{"VehicleIndex", 9}, BadKeyCase{"TreeIndex", -1},
                                            BadKeyCase{"CurrentLevel", 40}, BadKeyCase{"mode", 7},
-                                           BadKeyCase{"CurrentLevel", -3}));
+                                           BadKeyCase{"CurrentLevel", -3}),
+                         [](const ::testing::TestParamInfo<BadKeyCase>& info) {
+                             return CaseName(info.param.key, info.param.value);
+                         });
 
 TEST_F(GameManagerTest, ALevelCounterPastTheLastLevelPlaysTheLastOne) {
     rig.SetKeys({{keys::kCurrentLevel, 40}});

@@ -54,11 +54,17 @@ TEST_P(ForceModeTest, VelocityAfterOneStep) {
     EXPECT_NEAR(body->velocity().x, GetParam().expected, 1e-4f);
 }
 
+std::string ModeName(const ::testing::TestParamInfo<ModeCase>& info) {
+    constexpr const char* kModes[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+    return kModes[static_cast<int>(info.param.mode)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          ::testing::Values(ModeCase{ForceMode::Force, 4.f / 2.f * 0.02f},
                                            ModeCase{ForceMode::Acceleration, 4.f * 0.02f},
                                            ModeCase{ForceMode::Impulse, 4.f / 2.f},
-                                           ModeCase{ForceMode::VelocityChange, 4.f}));
+                                           ModeCase{ForceMode::VelocityChange, 4.f}),
+                         ModeName);
 
 TEST_F(RigidbodyTest, ExplosionPushesAwayWithLinearFalloffInsideItsRadius) {
     Rigidbody *near = nullptr, *mid = nullptr, *far = nullptr, *lifted = nullptr;
