@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
 
+#include <fmt/format.h>
+
 namespace rf {
 namespace {
 
@@ -108,7 +110,7 @@ void ItemSelection::ButtonClick(std::string btnName) {
 
 void ItemSelection::UpdateCoins() {
     totalGOld = playerPreferenceManagerScript::Golds();
-    for (const Ref<Text>& label : Coin) SetLabel(label, " " + std::to_string(totalGOld), "ItemSelection.Coin entry");
+    for (const Ref<Text>& label : Coin) SetLabel(label, fmt::format(" {}", totalGOld), "ItemSelection.Coin entry");
 }
 
 void ItemSelection::DecreaseCoin() {

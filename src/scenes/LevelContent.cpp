@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -38,7 +40,7 @@ public:
         out_.errors.push_back(std::move(line));
     }
 
-    static std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+    static std::string Quoted(std::string_view key) { return fmt::format("\"{}\"", key); }
 
     // Each reader leaves `value` as it was (the built-in value) when the field is bad.
     bool Positive(const json& obj, std::string_view key, std::string_view where, float& value,

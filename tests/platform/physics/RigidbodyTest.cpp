@@ -7,6 +7,8 @@
 #include "support/TestWorld.h"
 #include "PhysicsTestKit.h"
 
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -231,7 +233,7 @@ TEST_F(RigidbodyTest, SameSeedSameState) {
         w.Load("Pile", [&] {
             Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
             for (int i = 0; i < 12; ++i)
-                balls.push_back(&Ball("B" + std::to_string(i),
+                balls.push_back(&Ball(fmt::format("B{}", i),
                                       {0.3f * (i % 3), 1.f + 1.1f * i, 0.2f * (i % 2)}, 0.5f, true));
         });
         w.Run(2.f);
