@@ -1,13 +1,12 @@
 #include "ads/AdToast.h"
 
-#include "platform/device/Device.h"
+#include "ads/AdUtility.h"
+#include "ads/ToastHelper.h"
 
 namespace rf {
 
-bool AdsConnected() {
-    return Device::internetReachability() != NetworkReachability::NotReachable;
-}
+bool AdsConnected() { return AdUtility::instance().IsInternetAvailable(); }
 
-void AdsToast(std::string_view message, bool isLong) { Device::ShowToast(message, isLong); }
+void AdsToast(std::string_view message, bool isLong) { ToastHelper::ShowToast(message, isLong); }
 
 }  // namespace rf

@@ -40,6 +40,23 @@ NexadPolyadAds_Multiple::NexadPolyadAds_Multiple() : listener_(std::make_shared<
 
 NexadPolyadAds_Multiple::~NexadPolyadAds_Multiple() = default;
 
+const OpTable* NexadPolyadAds_Multiple::Operations() const {
+    using M = NexadPolyadAds_Multiple;
+    static const OpTable table =
+        OpTable::For<M>()
+            .Add("CallNexad_Polyad_Interstitial", &M::CallNexad_Polyad_Interstitial)
+            .Add("CallPolyad_Nexad_Interstitial", &M::CallPolyad_Nexad_Interstitial)
+            .Add("CallNexadBanner", &M::CallNexadBanner)
+            .Add("HideBannerAdNexad", &M::HideBannerAdNexad)
+            .Add("DestroyBannerAdNexad", &M::DestroyBannerAdNexad)
+            .Add("CallNexad_Polyad_RewardeVideo", &M::CallNexad_Polyad_RewardeVideo)
+            .Add("CallPolyad_Nexad_RewardeVideo", &M::CallPolyad_Nexad_RewardeVideo)
+            .Add("AcceptGDPR", &M::AcceptGDPR)
+            .Add("AcceptCCPA", &M::AcceptCCPA)
+            .Add("LoadScene", static_cast<void (M::*)(int)>(&M::LoadScene));
+    return &table;
+}
+
 void NexadPolyadAds_Multiple::TestToast(const std::string& text, bool isLong) const {
     AdsTestToast(useToastTestMode, text, isLong);
 }

@@ -71,6 +71,9 @@ public:
     void LoadScene(const std::string& sceneName);
     void LoadScene(int sceneIndex);
 
+    // The operations offered for binding to buttons by name.
+    const OpTable* Operations() const override;
+
     // Inside the mediator, public as the game's other components reach them.
     void InitializeNexad();
     void InitializePolyad();

@@ -86,6 +86,7 @@ const std::vector<Flag>& Flags() {
              return std::string();
          }},
         {"--offline", "", [](Options& o, const std::string&) { o.offline = true; return std::string(); }},
+        {"--verbose", "", [](Options& o, const std::string&) { o.verbose = true; return std::string(); }},
         {"--screenshot", "a file name",
          [](Options& o, const std::string& v) {
              if (v.empty()) return std::string("--screenshot needs a file name");
@@ -170,6 +171,7 @@ std::string UsageText(const std::string& startScene, const std::vector<std::stri
   --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms, or
                     ~/.local/share/robotforms when XDG_DATA_HOME is unset)
   --offline         behave as if the device had no connection
+  --verbose         also print info lines (toasts, the ad mediator's passes)
   --screenshot FILE save the last frame as PNG (windowed runs)
   --version         print the version
   --help            print this help

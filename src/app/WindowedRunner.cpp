@@ -2,8 +2,10 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/StopSignal.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/render/Window.h"
 #include "platform/time/Clock.h"
 
@@ -19,7 +21,13 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
 
     bool screenshotFailed = false;
     SessionHooks hooks;
-    hooks.attach = [&](Engine& engine) { window->Attach(engine); };
+    hooks.attach = [&](Engine& engine) {
+        window->Attach(engine);
+        // A player at the desktop gets store and policy links opened in the browser.
+        Device::SetOpenExternally(true);
+        // A shown ad waits for the player's close button instead of closing itself.
+        AdNetworks::Current().SetSelfClosingShows(false);
+    };
     hooks.play = [&](Engine& engine) {
         long long frames = 0;
         do {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     InstallStopSignals();
     const bool windowed = !options.headless && HasDisplay();
     if (!options.headless && !windowed) Log::Info("no display; playing headless");
-    Log::SetMinimumLevel(LogLevel::Warning);
+    Log::SetMinimumLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     SessionReport report;
     report.extend = [](nlohmann::json& summary) { summary.update(SceneReport()); };
     report.ended = [] { return LevelHasEnded(); };

@@ -22,6 +22,7 @@ using W = DailyRewardsInterface;
 
 constexpr int kDays = 7;
 constexpr float kEntryWidth = 150.f;
+constexpr glm::vec4 kUnclaimed{0.28f, 0.33f, 0.52f, 1.f};
 
 // One day of the list. Entries are laid out in a row in the order they are made,
 // which is day order.
@@ -31,13 +32,16 @@ Prefab EntryPrefab(Transform& row) {
                       const int slot = (*made)++ % kDays;
                       const float x = -3.f * (kEntryWidth + 10.f) + static_cast<float>(slot) * (kEntryWidth + 10.f);
                       Image& background = Kit::Panel("DailyReward", row, kCenter, {x, 0},
-                                                     {kEntryWidth, 190}, glm::vec4(0.2f, 0.25f, 0.4f, 1.f));
+                                                     {kEntryWidth, 190}, kUnclaimed);
                       auto& entry = background.gameObject().AddComponent<DailyRewardUI>();
                       entry.imageRewardBackground = &background;
                       entry.textDay = &Kit::Label("Day", background.transform(), kTop, {0, -8}, {140, 34}, "", 24);
                       GameObject& set = Kit::Element("ImgSet", background.transform(), kCenter, {0, 0}, {100, 80});
                       entry.imgset = &set.transform();
-                      Image& picture = Kit::Panel("Picture", set.transform(), kCenter, {0, 0}, {80, 60}, kGold);
+                      // The entry takes its unclaimed colour from the picture when it wakes,
+                      // which is when the window first shows; until then it has the same.
+                      Image& picture = Kit::Panel("Picture", set.transform(), kCenter, {0, 0}, {80, 60}, kUnclaimed);
+                      entry.colorUnclaimed = kUnclaimed;
                       picture.raycastTarget = false;
                       entry.imageReward = &picture;
                       entry.textReward = &Kit::Label("Amount", background.transform(), kBottom, {0, 10}, {140, 34}, "", 22);

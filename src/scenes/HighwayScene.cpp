@@ -69,11 +69,11 @@ RaceCar& PlayerCar() {
                     glm::vec4(1.f, 0.75f, 0.1f, 1.f));
     SceneKit::Solid("Cabin", &object.transform(), Shape::Cube, {0, 1.3f, -0.3f}, {1.5f, 0.6f, 2.f},
                     glm::vec4(0.2f, 0.25f, 0.3f, 1.f));
-    // The camera rides behind and above the car, looking down the road (+Z).
+    // The camera rides behind and above the car, looking down the road (cameras look
+    // along their +Z) and a little down.
     GameObject& camera = GameObject::Create("ChaseCamera", &object.transform());
     camera.transform().SetLocalPosition({0, 4.5f, -10.f});
-    camera.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.f), glm::vec3(0, 1, 0)) *
-                                        glm::angleAxis(glm::radians(-12.f), glm::vec3(1, 0, 0)));
+    camera.transform().SetLocalRotation(glm::angleAxis(glm::radians(12.f), glm::vec3(1, 0, 0)));
     camera.AddComponent<Camera>().backgroundColor = glm::vec4(0.55f, 0.75f, 0.95f, 1.f);
     return car;
 }

@@ -13,6 +13,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/AdsParts.h"
+#include "scenes/MainMenuEffects.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
@@ -105,7 +107,8 @@ void Controllers(MainMenuParts& parts) {
 // menu camera.
 void Garages(MainMenuParts& parts) {
     GameObject& camera = GameObject::Create("MenuCamera");
-    camera.transform().SetLocalPosition({0, 2.2f, 7.f});
+    // Cameras look along their +Z: this one from in front of the turntable.
+    camera.transform().SetLocalPosition({0, 1.8f, -6.f});
     camera.AddComponent<Camera>().backgroundColor = kBackground;
 
     GameObject& robotGarage = GameObject::Create("robotGarage");
@@ -356,6 +359,7 @@ void LoadingScreens(MainMenuParts& parts) {
 
 MainMenuParts BuildMainMenu() {
     MainMenuParts parts;
+    BuildAdMediator();  // the first survives every scene load; later ones go
     Controllers(parts);
     Garages(parts);
     GameObject& canvas = Kit::Canvas("MenuCanvas", 0);
@@ -369,9 +373,10 @@ MainMenuParts BuildMainMenu() {
     ExitAndCongrats(parts);
     LoadingScreens(parts);
     parts.dailyRewards = &BuildDailyRewardWindow();
+    BuildWatchVideoButton(parts.title->transform(), {1, 0}, {-30, 30}, {280, 70});
     return parts;
 }
 
-void BuildMainMenuScene() { BuildMainMenu(); }
+void BuildMainMenuScene() { PlaceMainMenuEffects(BuildMainMenu()); }
 
 }  // namespace rf

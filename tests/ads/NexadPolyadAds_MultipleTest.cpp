@@ -264,6 +264,33 @@ TEST_F(MediatorTest, SecondNetworkGrantsOnceForACompletedVideoAndNothingForASkip
     EXPECT_EQ(grants, 1);
 }
 
+TEST_F(MediatorTest, ASecondNetworkShowFailureChangesNothingAndGrantsNothing) {
+    NexadPolyadAds_Multiple& m = Load();
+    RunTo(3);
+    ASSERT_TRUE(polyad->Fill("Inter_A"));
+    world.Step(kFrame);
+    ASSERT_TRUE(m.polyadAds.polyadInterstialLoaded);
+    int grants = 0;
+    m.rewardedSuccess = [&] { ++grants; };
+    m.CallPolyad_Nexad_Interstitial();  // shows, and asks for the next one at once
+    EXPECT_FALSE(m.polyadAds.polyadInterstialLoaded);
+    EXPECT_THAT(polyad->CallsOf(AdOp::Load, AdFormat::Placement, "Inter_A"), SizeIs(2));
+    polyad->Answer(polyad->CallsOf(AdOp::Show, AdFormat::Placement).back(), AdAnswerKind::ShowFailed,
+                   "player error", static_cast<int>(polyad::ShowError::VideoPlayerError));
+    world.Step(kFrame);
+    EXPECT_FALSE(m.polyadAds.polyadInterstialLoaded);
+    EXPECT_FALSE(m.completeCalledOnetime);
+    EXPECT_EQ(grants, 0);
+}
+
+TEST_F(MediatorTest, ButtonsReachTheOfferedOperationsByName) {
+    NexadPolyadAds_Multiple& m = Load();
+    EXPECT_TRUE(m.CallOperation("AcceptGDPR"));
+    EXPECT_EQ(polyad::SentMetaData().back().category(), "privacy");
+    EXPECT_TRUE(m.CallOperation("HideBannerAdNexad"));
+    EXPECT_FALSE(m.CallOperation("NoSuchThing"));
+}
+
 TEST_F(MediatorTest, EmptyListsAnswerFalseAndEndAtOnce) {
     content.banners.ids.clear();
     content.interstitials.ids.clear();

@@ -1,4 +1,5 @@
 #include "level/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "level/LevelStats.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
@@ -144,6 +145,9 @@ TEST_F(GamePlaySceneTest, DestroyingTheStandInsWinsTheLevelAndUnlocksTheNext) {
     EXPECT_FALSE(Shown("WinDialouge"));
     world.Run(0.4f);
     ASSERT_TRUE(Shown("WinDialouge"));
+    // The first level's bonus stands in for the completion panel until continued.
+    EXPECT_FALSE(Shown("NextButton"));
+    ASSERT_TRUE(Press("BonusContinue"));
     EXPECT_TRUE(Shown("NextButton"));
     EXPECT_EQ(ui.totalcoins->text, "1000");
     nlohmann::json report = LevelReport();
@@ -333,7 +337,23 @@ auto Become(const char* leave) {
     };
 }
 
-void WinDialog(GamePlaySceneTest&) { UIManager::instance->GameOverUI(true); }
+// The win dialog as the first level shows it: its bonus panel first.
+void WinBonus(GamePlaySceneTest&) { UIManager::instance->GameOverUI(true); }
+// The win dialog's completion panel, past the first level's bonus.
+void WinDialog(GamePlaySceneTest& t) {
+    WinBonus(t);
+    ASSERT_TRUE(static_cast<GamePlayButtonTest&>(t).Press("BonusContinue"));
+}
+// The rate-us prompt as the win dialog shows it after levels 3, 6 and 10.
+void RateUsPrompt(GamePlaySceneTest& t) {
+    WinDialog(t);
+    static_cast<GamePlayButtonTest&>(t).Named("RateUsPanel")->SetActive(true);
+}
+void ClosesTheRateUsPrompt(GamePlaySceneTest& t) {
+    auto& b = static_cast<GamePlayButtonTest&>(t);
+    EXPECT_FALSE(b.Shown("RateUsPanel"));
+    EXPECT_TRUE(b.Shown("NextButton"));
+}
 void LoseDialog(GamePlaySceneTest&) { UIManager::instance->GameOverUI(false); }
 
 // The form change plays its model, then the new form is in play.
@@ -380,6 +400,22 @@ auto LeavesForTheMenu(const char* restart) {
     };
 }
 
+// A power locks every power button.
+void PowersLocked(GamePlaySceneTest& t) {
+    for (const char* power : {"Power1", "Power2", "Power3", "Power4"})
+        EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Named(power)->GetComponent<Button>()->IsClickable());
+}
+
+void GroundAttackWeighted(GamePlaySceneTest&) {
+    EXPECT_EQ(GameManager::instance->dragonplayer->GetComponent<Animator>()->GetLayerWeight(2), 1.f);
+}
+
+// Controls that act while held (pedals, fire, climb), and the guns of the vehicles
+// that only some robots drive: tests/forms drives them in the level.
+constexpr const char* kHeldControls[] = {
+    "FireGuns", "GasPedal", "BrakePedal", "SteerLeft", "SteerRight", "NitroButton", "Climb", "Descend",
+    "FireRocket", "FireMissile", "DragonUp", "DragonDown", "SpeedUp", "SpeedDown", "BreatheFire", "FlyingFire"};
+
 TEST_P(GamePlayButtonTest, LeadsWhereItSays) {
     Load();
     const ButtonCase& c = GetParam();
@@ -417,9 +453,32 @@ const ButtonCase kButtonCases[] = {
          ReloadsTheLevel(t);
          EXPECT_EQ(GameManager::instance->levelNo, 1);
      }},
+    {"Power1", Nothing, PowersLocked},
+    {"Power2", Nothing, PowersLocked},
+    {"Power3", Nothing, PowersLocked},
+    {"Power4", Nothing, PowersLocked},
+    {"FlyButton", Become("ToDRAGON"), [](GamePlaySceneTest&) { EXPECT_TRUE(GameManager::instance->isDragonFly); }},
+    {"GroundAttack1", Become("ToDRAGON"), GroundAttackWeighted},
+    {"GroundAttack2", Become("ToDRAGON"), GroundAttackWeighted},
+    {"TreeAttack", Become("ToTREE"),
+     [](GamePlaySceneTest& t) {
+         EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Named("TreeAttack")->GetComponent<Button>()->IsClickable());
+     }},
     {"PauseMenuButton", Pressed("PauseButton"), LeavesForTheMenu("PauseRestartButton")},
     {"WinMenuButton", WinDialog, LeavesForTheMenu("WinRestartButton")},
     {"LoseMenuButton", LoseDialog, LeavesForTheMenu("LoseRestartButton")},
+    {"BonusContinue", WinBonus,
+     [](GamePlaySceneTest& t) {
+         auto& b = static_cast<GamePlayButtonTest&>(t);
+         EXPECT_FALSE(b.Shown("FirstLevelBonus"));
+         EXPECT_TRUE(b.Shown("NextButton"));
+     }},
+    {"Star1", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star2", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star3", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star4", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star5", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"RateUsLater", RateUsPrompt, ClosesTheRateUsPrompt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Level, GamePlayButtonTest, ::testing::ValuesIn(kButtonCases),
@@ -431,7 +490,9 @@ TEST_F(GamePlaySceneTest, EveryButtonHasACaseThatPressesIt) {
     for (GameObject* object : SceneManager::GetActiveScene().Objects()) {
         if (!object->GetComponent<Button>()) continue;
         const bool listed = std::any_of(std::begin(kButtonCases), std::end(kButtonCases),
-                                        [&](const ButtonCase& c) { return object->name == c.button; });
+                                        [&](const ButtonCase& c) { return object->name == c.button; }) ||
+                            std::any_of(std::begin(kHeldControls), std::end(kHeldControls),
+                                        [&](const char* held) { return object->name == held; });
         EXPECT_TRUE(listed) << object->name << " has no case in kButtonCases";
     }
 }

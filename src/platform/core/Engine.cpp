@@ -239,6 +239,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::EnableComponent(Component& c) {
+    if (c.destroyQueued_) return;
     c.live_ = true;
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.live_) {
@@ -336,6 +337,9 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Retire(Component& c) {
+    // From here on nothing wakes or enables it again: taking a child of a hidden
+    // parent off its parent on the way out must not show it for a moment.
+    c.destroyQueued_ = true;
     if (c.live_) {
         c.live_ = false;
         c.OnDisable();
