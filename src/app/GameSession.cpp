@@ -6,12 +6,32 @@
 #include "platform/store/KeyValueStore.h"
 #include "scenes/GameScenes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace rf {
 
+namespace {
+
+// Times in the summary are to the millisecond: more digits would only be noise.
+double Milliseconds(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
+
+}  // namespace
+
+std::vector<std::string> GameSceneNames() {
+    Engine engine;
+    RegisterGameScenes(engine);
+    std::vector<SceneEntry> entries = engine.RegisteredScenes();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const SceneEntry& a, const SceneEntry& b) { return a.buildIndex < b.buildIndex; });
+    std::vector<std::string> names;
+    for (const SceneEntry& entry : entries) names.push_back(entry.name);
+    return names;
+}
+
 RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
-                         const SessionHooks& hooks, const ReportExtension& extend) {
+                         const SessionHooks& hooks, const SessionReport& report) {
     RunResult result;
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
 
@@ -30,19 +50,25 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
     const std::string wanted = options.scene.empty() ? StartSceneName() : options.scene;
     const SceneEntry* entry = engine.FindScene(wanted);
     if (!entry) {
-        Log::Error("scene \"{}\" is not in the build", wanted);
+        std::string names;
+        for (const SceneEntry& scene : engine.RegisteredScenes())
+            names += (names.empty() ? "" : ", ") + scene.name;
+        Log::Error("scene \"{}\" is not in the build; the scenes are {}", wanted, names);
         result.summary = {{"error", "unknown scene"}, {"scene", wanted}};
-        result.exitCode = 2;
+        result.exitCode = kExitUsage;
         return result;
     }
     engine.LoadSceneNow(*entry);
 
     const FramesRun run = hooks.play ? hooks.play(engine) : FramesRun{};
     result.summary = {
-        {"scene", engine.activeScene().name()}, {"seconds", run.seconds}, {"frames", run.frames},
-        {"game_seconds", engine.time().time},   {"seed", seed},
+        {"scene", engine.activeScene().name()},
+        {"seconds", Milliseconds(run.seconds)},
+        {"frames", run.frames},
+        {"game_seconds", Milliseconds(engine.time().time)},
+        {"seed", seed},
     };
-    if (extend) extend(result.summary);
+    if (report.extend) report.extend(result.summary);
     return result;
 }
 

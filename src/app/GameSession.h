@@ -6,14 +6,24 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace rf {
 
 class Clock;
 class Engine;
 
-// What the scene in play adds to the summary line (the level report).
+// What the scene in play adds to the summary line (the level report, the menu's).
 using ReportExtension = std::function<void(nlohmann::json&)>;
+
+// How the runners learn about the scene in play.
+struct SessionReport {
+    ReportExtension extend;
+    // Whether the scene in play has reached its end (a level won, lost or out of
+    // time); a headless run with --stop-at-end stops in that frame.
+    std::function<bool()> ended;
+};
 
 struct RunResult {
     nlohmann::json summary;
@@ -39,9 +49,13 @@ struct SessionHooks {
 // save store of the options (or the default save folder), the seed (drawn when not
 // given), the game's scenes, --offline, the wanted scene (or the start scene)
 // loaded, the frames played by `hooks.play`, and the one-object JSON summary
-// ("scene", "seconds", "frames", "game_seconds", "seed", then what `extend` adds).
-// An unknown scene is exit code 2 with an error summary.
+// ("scene", "seconds", "frames", "game_seconds", "seed", then what `report.extend`
+// adds; times rounded to milliseconds). An unknown scene is exit code 2 with an
+// error summary and a log line that lists the scenes there are.
 RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
-                         const SessionHooks& hooks, const ReportExtension& extend);
+                         const SessionHooks& hooks, const SessionReport& report);
+
+// The names of the game's scenes, in build order, and the one it starts in.
+std::vector<std::string> GameSceneNames();
 
 }  // namespace rf

@@ -1,7 +1,21 @@
 #include "app/Options.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <string_view>
+
+#if __has_include("RobotformsVersion.h")
+#include "RobotformsVersion.h"
+#endif
+#ifndef ROBOTFORMS_VERSION
+#define ROBOTFORMS_VERSION "unknown"
+#endif
+#ifndef ROBOTFORMS_COMMIT
+#define ROBOTFORMS_COMMIT ""
+#endif
 
 namespace rf {
 namespace {
@@ -18,6 +32,87 @@ bool ParseSeed(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// A handler reads the flag's value (empty for a switch) into the options and returns
+// what is wrong with it, or nothing.
+using Handler = std::function<std::string(Options&, const std::string& value)>;
+
+struct Flag {
+    std::string_view name;
+    std::string_view valueName;  // empty: a switch without a value
+    Handler apply;
+};
+
+std::string Seconds(Options& o, const std::string& v) {
+    if (!ParseNumber(v, o.seconds) || o.seconds < 0)
+        return "--seconds needs a number of seconds of at least 0, not \"" + v + "\"";
+    o.secondsGiven = true;
+    return {};
+}
+
+std::string FrameRate(Options& o, const std::string& v) {
+    if (!ParseNumber(v, o.frameRate) || o.frameRate < 1 || o.frameRate > 1000)
+        return "--frame-rate needs 1 to 1000 frames per second, not \"" + v + "\"";
+    return {};
+}
+
+std::string Seed(Options& o, const std::string& v) {
+    std::uint64_t seed = 0;
+    if (!ParseSeed(v, seed)) return "--seed needs a whole number, not \"" + v + "\"";
+    o.seed = seed;
+    return {};
+}
+
+// Every option, in the order the help lists them. A new option is one row here and
+// one line in UsageText.
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--headless", "", [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+        {"--autoplay", "", [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
+        {"--scene", "a scene name",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--scene needs a scene name, not an empty one");
+             o.scene = v;
+             return std::string();
+         }},
+        {"--seconds", "a number of seconds", Seconds},
+        {"--stop-at-end", "", [](Options& o, const std::string&) { o.stopAtEnd = true; return std::string(); }},
+        {"--frame-rate", "frames per second", FrameRate},
+        {"--seed", "a whole number", Seed},
+        {"--save-dir", "a folder",
+         [](Options& o, const std::string& v) {
+             // An empty folder would quietly be the player's real save.
+             if (v.empty()) return std::string("--save-dir needs a folder, not an empty name");
+             o.saveDir = v;
+             return std::string();
+         }},
+        {"--offline", "", [](Options& o, const std::string&) { o.offline = true; return std::string(); }},
+        {"--verbose", "", [](Options& o, const std::string&) { o.verbose = true; return std::string(); }},
+        {"--screenshot", "a file name",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--screenshot needs a file name");
+             o.screenshot = v;
+             return std::string();
+         }},
+        {"--version", "", [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+        {"--help", "", [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+        {"-h", "", [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+    };
+    return flags;
+}
+
+// What the whole line asks for that no single flag can judge.
+std::string CheckTogether(const Options& o) {
+    // Beyond 2^53 frames a double no longer counts them one by one.
+    if (o.seconds * o.frameRate > 9.0e15)
+        return fmt::format("--seconds {} is more than a run can count", o.seconds);
+    if (o.seconds > kMaxSecondsWithoutStop && !o.stopAtEnd)
+        return fmt::format(
+            "--seconds {} is more than a day of simulated time; add --stop-at-end to end with "
+            "the level's outcome, or give at most {}",
+            o.seconds, kMaxSecondsWithoutStop);
+    return {};
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -25,59 +120,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                result.error = a + " needs " + what;
-                return nullptr;
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags())
+            if (a == f.name) flag = &f;
+        if (flag) {
+            std::string value;
+            if (!flag->valueName.empty()) {
+                if (i + 1 >= args.size()) {
+                    result.error = a + " needs " + std::string(flag->valueName);
+                    return result;
+                }
+                value = args[++i];
             }
-            return &args[++i];
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--offline") {
-            o.offline = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--scene") {
-            const std::string* v = value("a scene name");
-            if (!v) return result;
-            o.scene = *v;
-        } else if (a == "--seconds") {
-            const std::string* v = value("a number of seconds");
-            if (!v) return result;
-            if (!ParseNumber(*v, o.seconds) || o.seconds < 0) {
-                result.error = "--seconds needs a number of seconds, not \"" + *v + "\"";
-                return result;
-            }
-            o.secondsGiven = true;
-        } else if (a == "--frame-rate") {
-            const std::string* v = value("frames per second");
-            if (!v) return result;
-            if (!ParseNumber(*v, o.frameRate) || o.frameRate < 1 || o.frameRate > 1000) {
-                result.error = "--frame-rate needs 1 to 1000 frames per second, not \"" + *v + "\"";
-                return result;
-            }
-        } else if (a == "--seed") {
-            const std::string* v = value("a whole number");
-            if (!v) return result;
-            std::uint64_t seed = 0;
-            if (!ParseSeed(*v, seed)) {
-                result.error = "--seed needs a whole number, not \"" + *v + "\"";
-                return result;
-            }
-            o.seed = seed;
-        } else if (a == "--save-dir") {
-            const std::string* v = value("a folder");
-            if (!v) return result;
-            o.saveDir = *v;
-        } else if (a == "--screenshot") {
-            const std::string* v = value("a file name");
-            if (!v) return result;
-            o.screenshot = *v;
+            result.error = flag->apply(o, value);
+            if (!result.error.empty()) return result;
+        } else if (a.starts_with("-") && o.command.empty()) {
+            result.error = "unknown option " + a;
+            return result;
         } else if (a.starts_with("--")) {
             result.error = "unknown option " + a;
             return result;
@@ -88,28 +147,50 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.command.push_back(a);
         }
     }
+    result.error = CheckTogether(o);
     return result;
 }
 
-const char* UsageText() {
-    return R"(usage: robotforms [options]
-       robotforms store list|get KEY|set KEY VALUE [int|float|text]|delete KEY [--save-dir DIR]
+std::string UsageText(const std::string& startScene, const std::vector<std::string>& scenes) {
+    std::string names;
+    for (const std::string& name : scenes) names += (names.empty() ? "" : ", ") + name;
+    return fmt::format(
+        R"(usage: robotforms [options]
+       robotforms store list|get KEY|set KEY VALUE [int|float|text]|delete KEY|repair [--save-dir DIR]
 
   --headless        run without a window, as fast as it can, and print a JSON summary
   --autoplay        accepted for the bot that will drive the input; no bot plays yet
-  --scene NAME      start in this scene instead of the start scene
-  --seconds S       simulated seconds of a headless run (default 5); real seconds
-                    of a windowed run (default: until the window is closed)
+  --scene NAME      start in this scene instead of the start scene ({})
+  --seconds S       simulated seconds of a headless run (default 5, at most a day
+                    without --stop-at-end); real seconds of a windowed run (default:
+                    until the window is closed)
+  --stop-at-end     end a headless level run in the frame the level is won, lost or
+                    out of time
   --frame-rate HZ   frames per simulated second of a headless run (default 60)
   --seed N          seed of the run's random draws; the same seed repeats a run
-  --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms)
+  --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms, or
+                    ~/.local/share/robotforms when XDG_DATA_HOME is unset)
   --offline         behave as if the device had no connection
   --verbose         also print info lines (toasts, the ad mediator's passes)
   --screenshot FILE save the last frame as PNG (windowed runs)
+  --version         print the version
+  --help            print this help
 
-Without --headless the game opens a window when there is a display (DISPLAY or
-WAYLAND_DISPLAY), and plays headless otherwise.
-)";
+Scenes: {} (letter case does not matter).
+The game starts in {}. Without --headless it opens a window when there is a display
+(DISPLAY or WAYLAND_DISPLAY), and plays headless otherwise. The last line of a run is
+one JSON object. Exit codes: 0 done, 1 a runtime failure, 2 a usage error or an
+unknown scene; a run ended by SIGINT or SIGTERM still prints its last line and exits
+130 or 143.
+)",
+        startScene, names, startScene);
+}
+
+std::string VersionText() {
+    std::string text = std::string("robotforms ") + ROBOTFORMS_VERSION;
+    if (std::string_view(ROBOTFORMS_COMMIT).size() > 0)
+        text += std::string(" (commit ") + ROBOTFORMS_COMMIT + ")";
+    return text;
 }
 
 }  // namespace rf

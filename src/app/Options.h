@@ -14,6 +14,7 @@ struct Options {
     bool autoplay = false;
     bool offline = false;
     bool verbose = false;         // info lines too: toasts, the ad mediator's passes
+    bool stopAtEnd = false;       // a headless level run ends with the level's outcome
     std::string scene;            // empty: the start scene
     double seconds = 5.0;         // simulated seconds of a headless run
     bool secondsGiven = false;    // --seconds was given: a windowed run ends after it too
@@ -22,6 +23,7 @@ struct Options {
     std::filesystem::path saveDir;  // empty: the default save folder
     std::filesystem::path screenshot;
     bool help = false;
+    bool version = false;
     std::vector<std::string> command;  // "store" and its words, when given
 };
 
@@ -30,7 +32,19 @@ struct ParseResult {
     std::string error;  // non-empty: a usage error, said in one line
 };
 
+// The longest simulated run without --stop-at-end: a day.
+inline constexpr double kMaxSecondsWithoutStop = 24.0 * 3600.0;
+
 ParseResult ParseOptions(const std::vector<std::string>& args);
-const char* UsageText();
+
+// The help text: the options, the start scene, the scene names, the save folder.
+std::string UsageText(const std::string& startScene, const std::vector<std::string>& scenes);
+// One line: name, version and the commit it was built from when known.
+std::string VersionText();
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // a runtime failure, e.g. an unwritable screenshot
+inline constexpr int kExitUsage = 2;    // a usage error or an unknown scene
 
 }  // namespace rf

@@ -1,6 +1,7 @@
 #include "app/WindowedRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "app/StopSignal.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,12 +11,12 @@
 
 namespace rf {
 
-RunResult RunWindowed(const Options& options, const ReportExtension& extend) {
+RunResult RunWindowed(const Options& options, const SessionReport& report) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open(WindowSettings{}, error);
     if (!window) {
         Log::Warning("no window ({}); playing headless", error);
-        return RunHeadless(options, extend);
+        return RunHeadless(options, report);
     }
 
     bool screenshotFailed = false;
@@ -32,14 +33,15 @@ RunResult RunWindowed(const Options& options, const ReportExtension& extend) {
         do {
             engine.Tick();
             ++frames;
-        } while (!engine.quitRequested() &&
-                 !(options.secondsGiven && engine.time().realtime >= options.seconds));
+        } while (!engine.quitRequested() && StopSignal() == 0 &&
+                 !(options.secondsGiven && engine.time().realtime >= options.seconds) &&
+                 !(options.stopAtEnd && report.ended && report.ended()));
         if (!options.screenshot.empty())
             screenshotFailed = !window->SaveScreenshot(options.screenshot);
         return FramesRun{frames, engine.time().realtime};
     };
-    RunResult result = RunGameSession(options, std::make_unique<SteadyClock>(), hooks, extend);
-    if (screenshotFailed && result.exitCode == 0) result.exitCode = 1;
+    RunResult result = RunGameSession(options, std::make_unique<SteadyClock>(), hooks, report);
+    if (screenshotFailed && result.exitCode == kExitOk) result.exitCode = kExitFailure;
     return result;
 }
 

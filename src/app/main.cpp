@@ -1,11 +1,15 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommand.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelReport.h"
 #include "scenes/MenuReport.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -24,13 +28,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "robotforms: " << parsed.error << "\n" << UsageText();
-        return 2;
+        std::cerr << "robotforms: " << parsed.error << " (see robotforms --help)\n";
+        return kExitUsage;
     }
     const Options& options = parsed.options;
     if (options.help) {
-        std::cout << UsageText();
-        return 0;
+        std::cout << UsageText(StartSceneName(), GameSceneNames());
+        return kExitOk;
+    }
+    if (options.version) {
+        std::cout << VersionText() << "\n";
+        return kExitOk;
     }
     if (!options.command.empty()) {
         const std::vector<std::string> words(options.command.begin() + 1, options.command.end());
@@ -39,11 +47,18 @@ int main(int argc, char** argv) {
         return RunStoreCommand(words, saveDir, std::cout, std::cerr);
     }
 
+    InstallStopSignals();
     const bool windowed = !options.headless && HasDisplay();
     if (!options.headless && !windowed) Log::Info("no display; playing headless");
     Log::SetMinimumLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
-    const ReportExtension report = [](nlohmann::json& summary) { summary.update(SceneReport()); };
-    const RunResult result = windowed ? RunWindowed(options, report) : RunHeadless(options, report);
+    SessionReport report;
+    report.extend = [](nlohmann::json& summary) { summary.update(SceneReport()); };
+    report.ended = [] { return LevelHasEnded(); };
+    RunResult result = windowed ? RunWindowed(options, report) : RunHeadless(options, report);
+    if (const int signal = StopSignal(); signal != 0) {
+        result.summary["stopped_by"] = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        if (result.exitCode == kExitOk) result.exitCode = 128 + signal;
+    }
     std::cout << result.summary.dump() << std::endl;
     return result.exitCode;
 }

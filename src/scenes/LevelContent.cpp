@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -21,31 +23,14 @@ namespace {
 using nlohmann::json;
 
 constexpr float kMaxLevelTime = 24.f * 3600.f;  // beyond a day the countdown text grows silly
-
-EnemyKind Kind(std::string name, int health, glm::vec3 color) {
-    return {std::move(name), health, glm::vec4(color, 1.f)};
-}
-
-std::vector<EnemyKind> DefaultSet(const std::string& prefix, glm::vec3 color) {
-    return {Kind(prefix + "_Gunner", 60, color), Kind(prefix + "_Brute", 100, color * 0.7f),
-            Kind(prefix + "_Scout", 40, glm::min(color * 1.3f, glm::vec3(1.f)))};
-}
-
-LevelEntry DefaultLevel(int index, const std::string& freemode) {
-    LevelEntry level;
-    level.time = 180.f + 10.f * static_cast<float>(index);
-    level.pointsToWin = 1000 + 500 * index;
-    level.showtext = true;
-    level.message = "Destroy " + std::to_string(level.pointsToWin / 500) +
-                    " enemy robots before the time runs out.";
-    level.freemode = freemode;
-    return level;
-}
+constexpr double kMaxCoordinate = 100000.0;       // 100 km, a unit being a metre
 
 // Collects the errors of one file, each line naming the file and where in it.
 class Reader {
 public:
-    Reader(std::string_view fileName, LevelContent& out) : file_(fileName), out_(out) {}
+    // `out` holds the values a bad field falls back to (the built-in content).
+    Reader(std::string_view fileName, LevelContent& out)
+        : file_(fileName), out_(out), baseAlwaysActive_(out.alwaysActiveEnemies) {}
 
     void Error(std::string_view where, std::string_view what) {
         std::string line = file_ + ": ";
@@ -55,7 +40,7 @@ public:
         out_.errors.push_back(std::move(line));
     }
 
-    static std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+    static std::string Quoted(std::string_view key) { return fmt::format("\"{}\"", key); }
 
     // Each reader leaves `value` as it was (the built-in value) when the field is bad.
     bool Positive(const json& obj, std::string_view key, std::string_view where, float& value,
@@ -174,10 +159,21 @@ public:
             Error(where, "\"position\" must be a list of three numbers");
             return false;
         }
+        // A point out there would put the player or an enemy where physics and the
+        // navmesh lose all precision (or at infinity).
+        for (size_t k = 0; k < 3; ++k) {
+            const double v = (*pos)[k].get<double>();
+            if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) {
+                Error(where, "\"position\" must be three finite numbers within 100 km (" +
+                                 std::to_string(static_cast<int>(kMaxCoordinate)) +
+                                 " units) of the centre");
+                return false;
+            }
+        }
         for (int k = 0; k < 3; ++k) point.position[k] = (*pos)[static_cast<size_t>(k)].get<float>();
         auto yaw = entry.find("yaw");
         if (yaw != entry.end()) {
-            if (!yaw->is_number()) {
+            if (!yaw->is_number() || !std::isfinite(yaw->get<double>())) {
                 Error(where, "\"yaw\" must be a number of degrees");
                 return false;
             }
@@ -308,40 +304,39 @@ public:
         const size_t groundMinimum = static_cast<size_t>(out_.alwaysActiveEnemies) + 2;
         Points(root, "groundSpawns", out_.groundSpawns, groundMinimum);
         if (out_.groundSpawns.size() < groundMinimum) {
-            const LevelContent fallback = LevelContent::Defaults();
             Error("", "\"alwaysActiveEnemies\" " + std::to_string(out_.alwaysActiveEnemies) +
                           " needs at least " + std::to_string(groundMinimum) +
                           " ground spawn points; using " +
-                          std::to_string(fallback.alwaysActiveEnemies));
-            out_.alwaysActiveEnemies = fallback.alwaysActiveEnemies;
+                          std::to_string(baseAlwaysActive_));
+            out_.alwaysActiveEnemies = baseAlwaysActive_;
         }
     }
 
 private:
     std::string file_;
     LevelContent& out_;
+    int baseAlwaysActive_;  // the ground spawn points of the built-in map fit it
 };
 
 }  // namespace
 
 LevelContent LevelContent::Defaults() {
-    LevelContent c;
-    c.freemode = "Free mode: roam the city and destroy as many enemy robots as you can.";
-    for (int i = 0; i < kLevelCount; ++i) c.levels.push_back(DefaultLevel(i, c.freemode));
-    c.enemies = DefaultSet("EnemyRobot", {0.75f, 0.15f, 0.15f});
-    c.FreeModeEnemies = DefaultSet("FreeEnemy", {0.7f, 0.2f, 0.2f});
-    c.Advancedmode_enemies_1 = DefaultSet("AdvancedA", {0.2f, 0.25f, 0.7f});
-    c.Advancedmode_enemies_2 = DefaultSet("AdvancedB", {0.2f, 0.6f, 0.25f});
-    c.Advancedmode_enemies_3 = DefaultSet("AdvancedC", {0.35f, 0.35f, 0.35f});
-    c.FlyingEnemy = {Kind("EnemyDrone", 40, {0.8f, 0.8f, 0.2f}),
-                     Kind("EnemyJet", 60, {0.6f, 0.6f, 0.65f})};
-    c.playerStarts = {{{0, 0, 0}, 0}, {{12, 0, -6}, 90}, {{-12, 0, -6}, 270}, {{0, 0, -14}, 180}};
-    c.groundSpawns = {{{30, 0, 30}, 225},  {{-30, 0, 30}, 135}, {{30, 0, -30}, 315},
-                      {{-30, 0, -30}, 45}, {{0, 0, 42}, 180},   {{42, 0, 0}, 270},
-                      {{-42, 0, 0}, 90},   {{0, 0, -42}, 0}};
-    c.airSpawns = {{{40, 25, 40}, 225}, {{-40, 25, 40}, 135}, {{40, 25, -40}, 315},
-                   {{-40, 25, -40}, 45}};
-    return c;
+    static const LevelContent builtIn = [] {
+        // The shipped file is read over struct defaults only so that a shipped file
+        // that fails its own test still gives 19 levels; its errors are logged.
+        LevelContent content;
+        content.levels.assign(kLevelCount, LevelEntry{});
+        Reader reader("the built-in copy of content/levels.json", content);
+        const json root = json::parse(EmbeddedLevelsJson(), nullptr, /*allow_exceptions=*/false);
+        if (root.is_object()) {
+            reader.Read(root);
+        } else {
+            reader.Error("", "is not one JSON object");
+        }
+        content.errors.clear();
+        return content;
+    }();
+    return builtIn;
 }
 
 LevelContent LevelContent::Parse(std::string_view text, std::string_view fileName) {

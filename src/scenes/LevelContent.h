@@ -42,11 +42,15 @@ struct EnemyKind {
 // - a bad field of a level: that field of the same level from the built-in table;
 //   a missing level (fewer than 19): the built-in level; levels past the 19th are
 //   ignored, as the progression ends at index 18;
-// - a bad map point or enemy kind: dropped; a list that ends up shorter than its
+// - a bad map point or enemy kind: dropped (a coordinate must be finite and within
+//   100 km of the centre); a list that ends up shorter than its
 //   minimum (4 start points, alwaysActiveEnemies + 2 ground points, 3 air points,
 //   one kind per ground set, 2 flying kinds): the whole built-in list;
 // - a bad number (health, counters): the built-in one; a counter larger than its
 //   set is cut to the set's length, as the spawner draws kinds up to the counter.
+// The bytes of content/levels.json as built into the program (a generated source).
+std::string_view EmbeddedLevelsJson();
+
 class LevelContent {
 public:
     static constexpr int kLevelCount = 19;  // level indices 0 to 18
@@ -76,8 +80,8 @@ public:
     // What was wrong with the file, one line each, as logged.
     std::vector<std::string> errors;
 
-    // The built-in content: a full, playable table (level i: 180 + 10 i seconds,
-    // 1000 + 500 i points) and a small map.
+    // The built-in content: the shipped content/levels.json as it was when the game
+    // was built (embedded in the program), read once.
     static LevelContent Defaults();
     // Reads `text` as the content of `fileName` (the name used in the messages).
     // Logs each error.

@@ -8,8 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rf {
 namespace {
+
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
 
 bool IsOpen(const Ref<GameObject>& dialog) { return dialog && dialog->activeInHierarchy(); }
 
@@ -46,13 +54,20 @@ nlohmann::json LevelReport() {
         {"points", ui->currentPoints},
         {"target", Target(*manager)},
         {"coins", playerPreferenceManagerScript::Golds()},
-        {"health", manager->playerHealth},
+        {"health", Rounded(manager->playerHealth, 2)},
         {"enemies_alive", manager->num},
         {"outcome", LevelOutcome()},
     };
-    // In free mode the countdown is hidden and its time stands still.
-    report["time_left"] = TimerUI::instance ? TimerUI::instance->myTime : 0.f;
+    // In free mode the countdown is hidden and its time stands still. The countdown's
+    // own value runs below 0 in the frame it ends; the time left does not.
+    const double left = TimerUI::instance ? TimerUI::instance->myTime : 0.0;
+    report["time_left"] = Rounded(std::max(left, 0.0), 3);
     return report;
+}
+
+bool LevelHasEnded() {
+    const std::string outcome = LevelOutcome();
+    return outcome == "won" || outcome == "lost" || outcome == "time-up";
 }
 
 }  // namespace rf

@@ -8,7 +8,8 @@ namespace rf {
 
 // The level's state for the headless runner's last line, read from the live
 // controllers: "mode", "level" (as shown, index + 1), "level_index", "points",
-// "target", "coins", "health", "time_left", "enemies_alive" and "outcome". An empty
+// "target", "coins", "health" (2 decimals), "time_left" (the countdown's remaining
+// seconds, 3 decimals, never below 0), "enemies_alive" and "outcome". An empty
 // object when no level scene is in play.
 nlohmann::json LevelReport();
 
@@ -17,5 +18,10 @@ nlohmann::json LevelReport();
 // countdown ran out), "paused" (pause dialog open), "victory" (target reached, win
 // dialog not yet open), else "playing". Empty when no level scene is in play.
 std::string LevelOutcome();
+
+// Whether the level in play has come to its end: "won", "lost" or "time-up". A
+// reached target whose win dialog has not opened yet ("victory") is not the end: the
+// win's rules run when the dialog opens.
+bool LevelHasEnded();
 
 }  // namespace rf

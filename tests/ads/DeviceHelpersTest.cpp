@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "progress/SaveKeys.h"
 #include "menus/MenuFixture.h"
+#include "support/CaseName.h"
 
 namespace rf::test {
 namespace {
@@ -33,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OsCase{"Windows 11", 0, true},       // no dash
                       OsCase{"Android OS 12 / API-", 0, true},
                       OsCase{"x-abc", 0, true},
-                      OsCase{"x- 7 ", 7, true}));
+                      OsCase{"x- 7 ", 7, true}),
+    [](const ::testing::TestParamInfo<OsCase>& info) {
+        // Several texts give the same level; their place keeps the names apart.
+        return CaseName("Api", info.param.apiLevel, info.param.validSdk ? "Valid" : "Old",
+                        info.index);
+    });
 
 TEST(AdUtilityTest, ConnectivityFollowsTheDevice) {
     TestWorld world;
@@ -98,7 +104,10 @@ TEST_P(RateUsTest, StarsLightUpToThePressedOneAndOnlyFourOrFiveGoToTheStore) {
 
 INSTANTIATE_TEST_SUITE_P(Stars, RateUsTest,
                          ::testing::Values(StarCase{5, 5, true}, StarCase{4, 4, true}, StarCase{3, 3, false},
-                                           StarCase{0, 0, false}, StarCase{9, 5, true}, StarCase{-2, 0, false}));
+                                           StarCase{0, 0, false}, StarCase{9, 5, true}, StarCase{-2, 0, false}),
+                         [](const ::testing::TestParamInfo<StarCase>& info) {
+                             return CaseName("Stars", info.param.stars);
+                         });
 
 // The consent scene as the game opens it.
 class ConsentTest : public MenuFixture {};

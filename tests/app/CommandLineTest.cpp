@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -19,8 +25,7 @@ struct ProcessRun {
     std::string out;
 };
 
-ProcessRun Robotforms(const std::string& args) {
-    const std::string command = std::string(ROBOTFORMS_BINARY) + " " + args + " 2>/dev/null";
+ProcessRun Run(const std::string& command) {
     ProcessRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -29,6 +34,16 @@ ProcessRun Robotforms(const std::string& args) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the program; `out` is what it prints on stdout.
+ProcessRun Robotforms(const std::string& args) {
+    return Run(std::string(ROBOTFORMS_BINARY) + " " + args + " 2>/dev/null");
+}
+
+// Runs the program; `out` is what it prints on stderr.
+ProcessRun RobotformsErr(const std::string& args) {
+    return Run(std::string(ROBOTFORMS_BINARY) + " " + args + " 2>&1 >/dev/null");
 }
 
 std::string LastLine(const std::string& text) {
@@ -67,8 +82,71 @@ TEST_F(CommandLineTest, AnUnplayedFirstLevelRunsOutOfTimeAndChangesNoKey) {
     EXPECT_EQ(summary["scene"], "GamePlay");
     EXPECT_EQ(summary["level"], 1);
     EXPECT_EQ(summary["outcome"], "time-up");
-    EXPECT_LE(summary["time_left"].get<double>(), 0.0);
+    EXPECT_EQ(summary["time_left"].get<double>(), 0.0) << "the time left never reads below 0";
+    EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 1000.0) << "without --stop-at-end";
     EXPECT_EQ(Robotforms("store list " + SaveDir()).out, "");
+}
+
+TEST_F(CommandLineTest, StopAtEndEndsTheRunInTheFrameTheLevelIsOver) {
+    const ProcessRun run =
+        Robotforms("--headless --scene GamePlay --seconds 1000 --stop-at-end --seed 3 " + SaveDir());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto summary = nlohmann::json::parse(LastLine(run.out));
+    EXPECT_EQ(summary["outcome"], "time-up");
+    EXPECT_EQ(summary["time_left"].get<double>(), 0.0);
+    EXPECT_GE(summary["seconds"].get<double>(), 180.0);
+    EXPECT_LT(summary["seconds"].get<double>(), 200.0);
+    // Times print to the millisecond, health to the hundredth.
+    for (const char* key : {"seconds", "game_seconds", "time_left"}) {
+        const double value = summary[key].get<double>();
+        EXPECT_DOUBLE_EQ(value, std::round(value * 1000.0) / 1000.0) << key;
+    }
+    EXPECT_DOUBLE_EQ(summary["health"].get<double>(),
+                     std::round(summary["health"].get<double>() * 100.0) / 100.0);
+}
+
+TEST_F(CommandLineTest, ARunOfNoSecondsReportsTheLevelAsItStarts) {
+    const ProcessRun run = Robotforms("--headless --scene GamePlay --seconds 0 " + SaveDir());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto summary = nlohmann::json::parse(LastLine(run.out));
+    EXPECT_EQ(summary["frames"], 0);
+    EXPECT_EQ(summary["target"], 1000);
+    EXPECT_EQ(summary["time_left"].get<double>(), 180.0);
+    EXPECT_EQ(summary["outcome"], "playing");
+}
+
+TEST_F(CommandLineTest, ATerminatedRunStillPrintsItsLineAndClosesTheSave) {
+    const std::string command = std::string(ROBOTFORMS_BINARY) +
+                                " --headless --scene GamePlay --seconds 80000 " + SaveDir() +
+                                " 2>/dev/null";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // The save is opened after the signals are taken over: then the run is under way.
+    for (int i = 0; i < 400 && !fs::exists(dir / "save.db"); ++i) usleep(50'000);
+    usleep(100'000);
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of stopping";
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    const auto summary = nlohmann::json::parse(LastLine(text));
+    EXPECT_EQ(summary["stopped_by"], "SIGTERM");
+    EXPECT_LT(summary["seconds"].get<double>(), 80000.0);
+    EXPECT_FALSE(fs::exists(dir / "save.db-wal")) << "the store was closed cleanly";
 }
 
 TEST_F(CommandLineTest, StoreValuesRoundTripBetweenProcesses) {
@@ -95,10 +173,50 @@ TEST_F(CommandLineTest, StoreValuesRoundTripBetweenProcesses) {
     EXPECT_EQ(Robotforms("store get totalGolds " + SaveDir()).status, 1);
 }
 
-TEST_F(CommandLineTest, BadArgumentsAreUsageErrors) {
-    EXPECT_EQ(Robotforms("--seconds soon").status, 2);
-    EXPECT_EQ(Robotforms("--no-such-flag").status, 2);
-    EXPECT_EQ(Robotforms("--headless --scene Nowhere --seconds 1 " + SaveDir()).status, 2);
+TEST_F(CommandLineTest, BadArgumentsAreOneLineUsageErrors) {
+    const std::string cases[] = {
+        "--seconds soon",
+        "--no-such-flag",
+        "--bogus",
+        "--seconds -1",
+        "--seconds 1e308",  // more frames than a run can count
+        "--seconds 100000",  // more than a day, without --stop-at-end
+        "--save-dir ''",     // would quietly be the player's real save
+        "--scene ''",
+        "store list --save-dir ''",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        const ProcessRun run = RobotformsErr(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_NE(run.out.find("see robotforms --help"), std::string::npos) << run.out;
+    }
+    const ProcessRun unknown = RobotformsErr("--headless --scene Nowhere --seconds 1 " + SaveDir());
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.out.find("GamePlay"), std::string::npos) << "the error lists the scenes";
+}
+
+TEST_F(CommandLineTest, HelpAndVersionSayWhatANewUserNeeds) {
+    const ProcessRun help = Robotforms("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"--save-dir", "~/.local/share/robotforms", "GamePlay", "MainMenu",
+                             "The game starts in", "store list", "Exit codes"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    const ProcessRun version = Robotforms("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("robotforms ", 0), 0u) << version.out;
+}
+
+TEST_F(CommandLineTest, StoreCommandsOnASaveFolderThatIsAFileFail) {
+    const fs::path file = dir / "not-a-folder";
+    std::ofstream(file) << "x";
+    for (const char* command : {"store list", "store get mode", "store set mode 1"}) {
+        const ProcessRun run = RobotformsErr(std::string(command) + " --save-dir '" + file.string() + "'");
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_NE(run.out.find("cannot open the save"), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace

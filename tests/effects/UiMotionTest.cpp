@@ -65,11 +65,17 @@ TEST_P(SlideInTest, IsPlacedOneScreenAwayWhenShownThenEasesBack) {
     EXPECT_LT(glm::length(rect->anchoredPosition - authored), 1.f);
 }
 
+std::string SideName(const ::testing::TestParamInfo<SlideCase>& info) {
+    constexpr const char* kSides[] = {"FromBottom", "FromTop", "FromLeft", "FromRight"};
+    return kSides[static_cast<int>(info.param.type)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, SlideInTest,
                          ::testing::Values(SlideCase{SlideType::FromBottom, {0.f, -720.f}},
                                            SlideCase{SlideType::FromTop, {0.f, 720.f}},
                                            SlideCase{SlideType::FromLeft, {-1280.f, 0.f}},
-                                           SlideCase{SlideType::FromRight, {1280.f, 0.f}}));
+                                           SlideCase{SlideType::FromRight, {1280.f, 0.f}}),
+                         SideName);
 
 class SlideInBehaviourTest : public SlideInTest {};
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/time/Time.h"
 #include "progress/SaveKeys.h"
+#include "support/CaseName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -403,7 +404,10 @@ TEST_P(BadSaveTest, PlaysOnAndNamesTheKeyOnce) {
 INSTANTIATE_TEST_SUITE_P(KeysOutOfRange, BadSaveTest,
                          ::testing::Values(BadKeyCase{"VehicleIndex", 9}, BadKeyCase{"TreeIndex", -1},
                                            BadKeyCase{"CurrentLevel", 40}, BadKeyCase{"mode", 7},
-                                           BadKeyCase{"CurrentLevel", -3}));
+                                           BadKeyCase{"CurrentLevel", -3}),
+                         [](const ::testing::TestParamInfo<BadKeyCase>& info) {
+                             return CaseName(info.param.key, info.param.value);
+                         });
 
 TEST_F(GameManagerTest, ALevelCounterPastTheLastLevelPlaysTheLastOne) {
     rig.SetKeys({{keys::kCurrentLevel, 40}});
@@ -429,23 +433,15 @@ TEST_F(GameManagerTest, AMissingCarRefusesTheTransformationAndKeepsTheRobot) {
 namespace rf::test {
 namespace {
 
-TEST_F(GameManagerTest, TheMinimapFollowsTheActivePlayerAndShowsItsMarkers) {
+// The map package's own behaviour is tested with the package; here, that the game
+// manager points it at the form in play as soon as a transformation starts.
+TEST_F(GameManagerTest, TheMinimapFollowsTheActivePlayer) {
     rig.Start();
-    auto& markerObject = GameObject::Create("EnemyMarker");
-    auto& marker = markerObject.AddComponent<MiniMapMarker>();
+    EXPECT_EQ(rig.map->Target(), rig.robot);
     rig.cars[0]->transform().SetPosition({7.f, 0.f, 9.f});
     rig.manager->Transformation(0);
     rig.world.Step(LevelRig::kFrame);
     EXPECT_EQ(rig.map->center(), glm::vec3(7.f, 0.f, 9.f));  // already the car, still hidden
-    EXPECT_EQ(rig.map->VisibleMarkers().size(), 1u);
-    marker.Hide();
-    EXPECT_TRUE(rig.map->VisibleMarkers().empty());
-    marker.Show();
-    EXPECT_TRUE(marker.IsShown());
-    marker.Remove();
-    rig.world.Step(LevelRig::kFrame);
-    EXPECT_TRUE(rig.map->VisibleMarkers().empty());
-    EXPECT_EQ(markerObject.GetComponent<MiniMapMarker>(), nullptr);
 }
 
 }  // namespace

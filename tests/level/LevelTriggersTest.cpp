@@ -7,6 +7,7 @@
 #include "level/levelcompleteenemyhide.h"
 #include "level/oneneblecomplete.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteCase{5, 0, false, true, false, true}, CompleteCase{5, 1, true, false, false, true},
         CompleteCase{2, 0, false, true, false, true}, CompleteCase{9, 0, false, true, false, true},
         CompleteCase{4, 0, false, false, false, true}, CompleteCase{0, 0, false, false, true, false},
-        CompleteCase{0, 1, true, false, true, false}, CompleteCase{9, 7, true, false, false, true}));
+        CompleteCase{0, 1, true, false, true, false}, CompleteCase{9, 7, true, false, false, true}),
+    [](const ::testing::TestParamInfo<CompleteCase>& info) {
+        return CaseName("LevelIndex", info.param.levelIndex, "rateus", info.param.rateus);
+    });
 
 }  // namespace
 }  // namespace rf::test

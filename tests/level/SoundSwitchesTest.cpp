@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/TestWorld.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,11 @@ TEST_P(SfxCheckTest, PlaysOnlyWhenTheSavedFlagIsExactlyOne) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, SfxCheckTest,
                          ::testing::Values(SwitchCase{std::nullopt, false}, SwitchCase{0, false},
-                                           SwitchCase{2, false}, SwitchCase{1, true}));
+                                           SwitchCase{2, false}, SwitchCase{1, true}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
+                             return info.param.saved ? CaseName("Saved", *info.param.saved)
+                                                     : std::string("NeverSaved");
+                         });
 
 TEST(IgnoreAudioListenerTest, AnExemptSourceStaysAudibleWhenThePauseMutesTheGame) {
     TestWorld world;

@@ -3,6 +3,7 @@
 #include "level/LevelFixture.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/time/Time.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(LevelTimes, CountdownFirstFrameTest,
                                            FirstFrameCase{6000.f, "100 : 00", false, ""},
                                            FirstFrameCase{0.5f, "00 : 00", true, "0"},
                                            FirstFrameCase{20.f, "00 : 20", true, "19"},
-                                           FirstFrameCase{29.7f, "00 : 29", true, "29"}));
+                                           FirstFrameCase{29.7f, "00 : 29", true, "29"}),
+                         [](const ::testing::TestParamInfo<FirstFrameCase>& info) {
+                             return CaseName("Seconds", info.param.levelTime,
+                                             info.param.timeLeftPanel ? "TimeLeftPanel" : "");
+                         });
 
 TEST(CountdownFormatTest, PadsMinutesAndSeconds) {
     EXPECT_EQ(TimerUI::FormatTime(0), "00 : 00");

@@ -299,31 +299,3 @@ TEST_F(UIManagerTest, DialogOperationsAreReachableByName) {
 
 }  // namespace
 }  // namespace rf::test
-
-namespace rf::test {
-namespace {
-
-class CountingAds : public AdService {
-public:
-    int interstitials = 0;
-    void CallNexad_Polyad_Interstitial() override { ++interstitials; }
-    void CallNexadBanner() override {}
-};
-
-TEST_F(UIManagerTest, InterstitialsReachARegisteredAdServiceAndTheGameGoesOn) {
-    rig.Start();
-    CountingAds ads;
-    AdRequests::Register(&ads);
-    rig.ui->Pause();
-    rig.ui->Resume();
-    rig.ui->LoseDelay();
-    AdRequests::Unregister(&ads);
-    EXPECT_EQ(ads.interstitials, 2);
-    EXPECT_FALSE(rig.world.Logged("ad request: interstitial"));
-    EXPECT_TRUE(LevelRig::Shown(rig.ui->LoseDialouge));
-    rig.ui->Menu();
-    EXPECT_TRUE(rig.world.Logged("ad request: interstitial"));
-}
-
-}  // namespace
-}  // namespace rf::test

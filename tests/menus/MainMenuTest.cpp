@@ -4,6 +4,7 @@
 #include "platform/ui/Text.h"
 #include "progress/SaveKeys.h"
 #include "menus/MenuFixture.h"
+#include "support/CaseName.h"
 
 #include <functional>
 
@@ -232,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, LevelChoiceTest,
                                            ChoiceCase{1, keys::kCurrentLevelTankMode},
                                            ChoiceCase{2, keys::kCurrentLevelAir},
                                            ChoiceCase{3, keys::kCurrentLevelAdvanced},
-                                           ChoiceCase{4, ""}));
+                                           ChoiceCase{4, ""}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) {
+                             return CaseName("Mode", info.param.mode);
+                         });
 
 TEST_F(MainMenuTest, ALevelNumberWithNoButtonIsLoggedAndNothingElse) {
     for (int bad : {0, 20, 99, -3}) {

@@ -2,6 +2,7 @@
 
 #include "platform/store/KeyValueStore.h"
 #include "progress/SaveKeys.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, UnlockRuleTest,
                                            UnlockCase{kAirMode, 2, 4, 4},
                                            UnlockCase{kAdvancedMode, 3, 3, 4},
                                            UnlockCase{kAdvancedMode, 3, 6, 6},
-                                           UnlockCase{kClassicMode, 17, 17, 18}));
+                                           UnlockCase{kClassicMode, 17, 17, 18}),
+                         [](const ::testing::TestParamInfo<UnlockCase>& info) {
+                             return CaseName("Mode", info.param.mode, "Level",
+                                             info.param.levelCounter, "Unlocked",
+                                             info.param.unlockCounter);
+                         });
 
 TEST_F(ProgressRulesTest, FreeModeAndUnknownModesUnlockAndAdvanceNothing) {
     for (int mode : {kFreeMode, 7, -1}) {

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
 #include "support/TestWorld.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelCompleteScreenTest,
                                            CompleteCase{5, 1, true, false, false},
                                            CompleteCase{3, 0, false, false, false},
                                            CompleteCase{0, 0, false, false, true},
-                                           CompleteCase{0, 1, true, false, true}));
+                                           CompleteCase{0, 1, true, false, true}),
+                         [](const ::testing::TestParamInfo<CompleteCase>& info) {
+                             return CaseName("LevelIndex", info.param.levelIndex, "rateus",
+                                             info.param.rateus);
+                         });
 
 TEST_F(GamePlayEffectsTest, TheNativeAdSlotAsksForAnAdWhenItShowsAndShowsOneThatCame) {
     LoadLevel(5, 1);

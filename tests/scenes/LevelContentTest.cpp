@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -141,12 +142,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OneFlyingKind", [](json& d) { d["flyingEnemies"].erase(1); },
                 "\"flyingEnemies\" has 1 usable kinds, at least 2",
                 [](const LevelContent& c) { EXPECT_EQ(c.FlyingEnemy.size(), 2u); }},
+        BadCase{"SpawnPointBeyondTheMap",
+                [](json& d) { d["groundSpawns"][0]["position"] = {1.0e6, 0, 0}; },
+                "content/levels.json: \"groundSpawns\" entry 1: \"position\" must be three finite "
+                "numbers within 100 km",
+                [](const LevelContent& c) {
+                    for (const MapPoint& p : c.groundSpawns) EXPECT_LE(std::fabs(p.position.x), 1e5f);
+                }},
+        BadCase{"StartPointAtInfinity",
+                [](json& d) { d["playerStarts"][0]["position"] = {0, 0, 1.0e300}; },
+                "\"playerStarts\" entry 1: \"position\" must be three finite numbers",
+                [](const LevelContent& c) {
+                    for (const MapPoint& p : c.playerStarts) EXPECT_TRUE(std::isfinite(p.position.z));
+                }},
         BadCase{"NotAnObject", [](json& d) { d = json::array({1, 2}); },
                 "content/levels.json: must hold one JSON object",
                 [](const LevelContent& c) {
                     EXPECT_EQ(c.levels[0].pointsToWin, kBuiltIn.levels[0].pointsToWin);
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelContentTest, TheBuiltInLevelsAreTheShippedFileItself) {
+    std::ifstream in(std::string(ROBOTFORMS_CONTENT_DIR) + "/levels.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(EmbeddedLevelsJson(), text.str()) << "the build embeds the file as it stands";
+    TestWorld world;
+    const LevelContent shipped = LevelContent::Parse(text.str(), "content/levels.json");
+    ASSERT_THAT(shipped.errors, IsEmpty()) << AllErrors(shipped);
+    ASSERT_EQ(kBuiltIn.levels.size(), shipped.levels.size());
+    for (size_t i = 0; i < shipped.levels.size(); ++i) {
+        EXPECT_EQ(kBuiltIn.levels[i].time, shipped.levels[i].time) << i;
+        EXPECT_EQ(kBuiltIn.levels[i].pointsToWin, shipped.levels[i].pointsToWin) << i;
+        EXPECT_EQ(kBuiltIn.levels[i].message, shipped.levels[i].message) << i;
+    }
+    EXPECT_EQ(kBuiltIn.groundSpawns.size(), shipped.groundSpawns.size());
+    EXPECT_EQ(kBuiltIn.enemies.size(), shipped.enemies.size());
+    EXPECT_EQ(kBuiltIn.freemode, shipped.freemode);
+}
 
 TEST(LevelContentTest, TextThatIsNotJsonGivesTheBuiltInContent) {
     TestWorld world;

@@ -55,7 +55,9 @@ AdPanel::AdPanel(AdFormat format, double seconds, bool selfClosing,
 
     GameObject& close = Element("Close", root.transform(), {1, 1}, {1, 1}, {-20, -20}, {90, 90});
     close.AddComponent<Image>().color = {0.8f, 0.8f, 0.8f, 1.f};
-    close.AddComponent<Text>().text = "X";
+    // Moved in whole: assigning the one-letter literal trips a false -Wrestrict of GCC 12
+    // in an optimised build.
+    close.AddComponent<Text>().text = std::string("X");
     close.AddComponent<Button>().AddListener([this] { Close(); });
     Tick(now_);
 }

@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 #include "support/TestWorld.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Turns, EulerTest,
                                            EulerCase{{0, 270, 0}, {-1, 0, 0}},
                                            EulerCase{{0, 180, 0}, {0, 0, -1}},
                                            EulerCase{{30, 0, 0}, {0, -0.5f, 0.8660254f}},
-                                           EulerCase{{330, 45, 10}, {0.6123724f, 0.5f, 0.6123724f}}));
+                                           EulerCase{{330, 45, 10}, {0.6123724f, 0.5f, 0.6123724f}}),
+                         [](const ::testing::TestParamInfo<EulerCase>& info) {
+                             const glm::vec3& d = info.param.degrees;
+                             return CaseName("X", d.x, "Y", d.y, "Z", d.z);
+                         });
 
 TEST(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalLayout) {
     TestWorld world;

@@ -1,6 +1,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
 #include "support/TestWorld.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IsoCase{"2026-12-22T20:00:00Z", true, 1797969600},
                       IsoCase{"2026-02-30T20:00:00Z", false, 0},
                       IsoCase{"yesterday", false, 0}, IsoCase{"", false, 0},
-                      IsoCase{"2026-12-22T20:00:00.+00:00", false, 0}));
+                      IsoCase{"2026-12-22T20:00:00.+00:00", false, 0}),
+    [](const ::testing::TestParamInfo<IsoCase>& info) {
+        // A date text makes a poor test name; whether it parses and its place do not.
+        return CaseName(info.param.valid ? "Parses" : "Refused", info.index);
+    });
 
 TEST(DeviceClockTest, AFixedClockMovesOnlyWhenAdvanced) {
     TestWorld world;

@@ -53,7 +53,11 @@ TEST_P(EasingCurveTest, StartsAtZeroAndEndsExactlyAtOne) {
 INSTANTIATE_TEST_SUITE_P(Curves, EasingCurveTest,
                          ::testing::Values(CurveCase{EaseType::linear, 0.5f, 1e-6f},
                                            // Settled to within a few hundredths by then.
-                                           CurveCase{EaseType::easeOutElastic, 1.f, 0.05f}));
+                                           CurveCase{EaseType::easeOutElastic, 1.f, 0.05f}),
+                         [](const ::testing::TestParamInfo<CurveCase>& info) {
+                             return std::string(info.param.type == EaseType::linear ? "linear"
+                                                                                    : "easeOutElastic");
+                         });
 
 TEST(EasingTest, ElasticOvershootsOnTheWay) {
     float highest = 0.f;

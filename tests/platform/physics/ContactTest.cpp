@@ -6,6 +6,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
 #include "PhysicsTestKit.h"
+#include "support/CaseName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -208,7 +209,10 @@ TEST_P(ImpactSpeedTest, RelativeVelocityIsTheSpeedOfImpact) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ImpactSpeedTest,
                          ::testing::Values(SpeedCase{0.3f, false}, SpeedCase{0.5f, false},
-                                           SpeedCase{2.f, true}, SpeedCase{12.f, true}));
+                                           SpeedCase{2.f, true}, SpeedCase{12.f, true}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
+                             return CaseName("Speed", info.param.speed);
+                         });
 
 TEST_F(ContactTest, CallsReachTheBodyObjectOfAChildCollider) {
     world.Load("Dragon", [&] {

@@ -7,6 +7,8 @@
 #include "support/TestWorld.h"
 #include "PhysicsTestKit.h"
 
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,11 +56,17 @@ TEST_P(ForceModeTest, VelocityAfterOneStep) {
     EXPECT_NEAR(body->velocity().x, GetParam().expected, 1e-4f);
 }
 
+std::string ModeName(const ::testing::TestParamInfo<ModeCase>& info) {
+    constexpr const char* kModes[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+    return kModes[static_cast<int>(info.param.mode)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          ::testing::Values(ModeCase{ForceMode::Force, 4.f / 2.f * 0.02f},
                                            ModeCase{ForceMode::Acceleration, 4.f * 0.02f},
                                            ModeCase{ForceMode::Impulse, 4.f / 2.f},
-                                           ModeCase{ForceMode::VelocityChange, 4.f}));
+                                           ModeCase{ForceMode::VelocityChange, 4.f}),
+                         ModeName);
 
 TEST_F(RigidbodyTest, ExplosionPushesAwayWithLinearFalloffInsideItsRadius) {
     Rigidbody *near = nullptr, *mid = nullptr, *far = nullptr, *lifted = nullptr;
@@ -225,7 +233,7 @@ TEST_F(RigidbodyTest, SameSeedSameState) {
         w.Load("Pile", [&] {
             Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
             for (int i = 0; i < 12; ++i)
-                balls.push_back(&Ball("B" + std::to_string(i),
+                balls.push_back(&Ball(fmt::format("B{}", i),
                                       {0.3f * (i % 3), 1.f + 1.1f * i, 0.2f * (i % 2)}, 0.5f, true));
         });
         w.Run(2.f);

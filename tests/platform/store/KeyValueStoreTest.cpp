@@ -214,8 +214,8 @@ TEST_P(DamagedSaveTest, IsMovedAsideWithALogLineAndAFreshSaveWorks) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_THAT(moved[0].filename().string(),
                 ::testing::MatchesRegex(R"(save\.db\.damaged-[0-9]{8}-[0-9]{6})"));
-    EXPECT_THAT(warnings[0], HasSubstr("'" + SaveFile().string() + "'"));
-    EXPECT_THAT(warnings[0], HasSubstr("'" + moved[0].string() + "'"));
+    EXPECT_THAT(warnings[0], HasSubstr(fmt::format("'{}'", SaveFile().string())));
+    EXPECT_THAT(warnings[0], HasSubstr(fmt::format("'{}'", moved[0].string())));
     if (wasFolder) {
         EXPECT_TRUE(fs::exists(moved[0] / "keep.txt"));
     } else {

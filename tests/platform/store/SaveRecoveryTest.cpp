@@ -5,6 +5,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommand.h"
 
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -179,7 +181,7 @@ TEST_F(SaveRecoveryTest, ADamagedJournalIsReportedWithTheFramesItLoses) {
     auto store = Open();
     const std::vector<std::string> warnings = log_.Lines(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_THAT(warnings[0], HasSubstr("'" + wal.string() + "' is damaged"));
+    EXPECT_THAT(warnings[0], HasSubstr(fmt::format("'{}' is damaged", wal.string())));
     EXPECT_THAT(warnings[0], ::testing::MatchesRegex(".*the last [0-9]+ of its [0-9]+ frames.*"));
     EXPECT_EQ(store->GetInt("w00", -1), 100) << "what came before the damage is kept";
     EXPECT_NE(store->GetInt("w19", -1), 119) << "what came after it is lost";
