@@ -8,6 +8,9 @@
 #include "effects/SmoothSineMovement.h"
 #include "effects/WaterMover.h"
 #include "effects/WeatherFeels.h"
+#include "forms/PlayerEffectControl.h"
+#include "forms/TreeDamage.h"
+#include "forms/TreePickup.h"
 #include "level/Checkpoint.h"
 #include "level/CounnterEffect.h"
 #include "level/EnteringDanceArea.h"
@@ -17,6 +20,7 @@
 #include "level/LevelUp.h"
 #include "level/ObjectSpawner.h"
 #include "level/OutOfPlay.h"
+#include "level/PowerFiller.h"
 #include "level/ShowHide.h"
 #include "level/SfxCheck.h"
 #include "level/UIManager.h"
@@ -25,7 +29,9 @@
 #include "level/walksound.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/packages/MiniMap.h"
 #include "platform/physics/BoxCollider.h"
@@ -292,6 +298,67 @@ void MarkEnemies(GameManager& manager) {
     mark(manager.FlyingEnemy, "enemy_air");
 }
 
+// Leaf pickups show on the minimap while they wait to be taken.
+void MarkPickups() {
+    for (GameObject* object : Engine::Current().BuildTarget().Objects()) {
+        if (!object->GetComponent<TreePickup>()) continue;
+        auto& marker = object->AddComponent<MiniMapMarker>();
+        marker.icon = "pickup";
+        marker.color = glm::vec4(0.3f, 0.95f, 0.3f, 1.f);
+        object->AddComponent<Hide_Minimap_Item>();
+    }
+}
+
+// A dark overlay on a power button that drains while the button is locked.
+PowerFiller& CooldownOverlay(GameObject& button) {
+    GameObject& overlay = Kit::Stretch("Cooldown", button.transform());
+    Image& shade = overlay.AddComponent<Image>();
+    shade.color = glm::vec4(0.f, 0.f, 0.f, 0.55f);
+    shade.sprite = "radial_fill";
+    shade.raycastTarget = false;
+    auto& filler = overlay.AddComponent<PowerFiller>();
+    filler.cooldown = &shade;
+    overlay.SetActive(false);
+    return filler;
+}
+
+// The robot's powers lock all four buttons for the time of the power used; each
+// button's overlay drains over that time. The times are the robot's own (a test holds
+// them to the moment the buttons come back).
+void PowerCooldowns(GameManager& manager) {
+    constexpr float kLockSeconds[] = {2.3f, 2.5f, 4.2f, 1.1f};  // blast, fly hit, throw, spin
+    auto* powers = manager.RobotPlayer ? manager.RobotPlayer->GetComponent<PlayerEffectControl>() : nullptr;
+    if (!Present(powers != nullptr, "the robot's PlayerEffectControl")) return;
+    std::vector<Ref<PowerFiller>> overlays;
+    for (const auto& button : powers->powersbtn)
+        if (button) overlays.push_back(&CooldownOverlay(*button));
+    for (size_t i = 0; i < powers->powersbtn.size() && i < std::size(kLockSeconds); ++i) {
+        Button* button = powers->powersbtn[i] ? powers->powersbtn[i]->GetComponent<Button>() : nullptr;
+        if (!button) continue;
+        button->AddListener([overlays, lock = kLockSeconds[i]] {
+            for (const auto& overlay : overlays) {
+                if (!overlay) continue;
+                overlay->waitTime = lock;
+                overlay->gameObject().SetActive(false);
+                overlay->gameObject().SetActive(true);
+            }
+        });
+    }
+}
+
+// The tree's power-time bar drains over the leaf power's time.
+void LeafPowerBar(GameManager& manager) {
+    for (const auto& tree : manager.treePlayer) {
+        auto* damage = tree ? tree->GetComponent<TreeDamage>() : nullptr;
+        if (!damage || !damage->powerfiller) continue;
+        GameObject& bar = *damage->powerfiller;
+        if (bar.GetComponent<PowerFiller>()) continue;  // the trees share one bar
+        auto& filler = bar.AddComponent<PowerFiller>();
+        filler.cooldown = bar.GetComponent<Image>();
+        filler.waitTime = TreeDamage::kPowerSeconds;
+    }
+}
+
 void Sounds(GameManager& manager, UIManager& ui, Transform& at) {
     GameObject& ambience = GameObject::Create("CityAmbience", &at);
     auto& hum = ambience.AddComponent<AudioSource>();
@@ -331,6 +398,9 @@ void PlaceGamePlayEffects(GameManager& manager, UIManager& ui) {
     Scenery(at);
     Wrecks(at);
     MarkEnemies(manager);
+    MarkPickups();
+    PowerCooldowns(manager);
+    LeafPowerBar(manager);
     Sounds(manager, ui, at);
 }
 

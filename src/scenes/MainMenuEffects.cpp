@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "progress/DailyRewardsCore.h"
 #include "progress/DailyRewardsInterface.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneKit.h"
@@ -72,15 +73,22 @@ void SpinningGear(const MainMenuParts& parts) {
     gear.gameObject().AddComponent<MainMenuRotator>();
 }
 
+// The daily reward outlives the menu that made it: on a later visit the kept one is
+// the one that shows, so its prize panel is wired to this menu's title and music.
 void RewardPanel(const MainMenuParts& parts) {
     DailyRewardsInterface* window = parts.dailyRewards;
+    if (DailyRewardsCore* kept = DailyRewardsCore::_instance.Get())
+        if (auto* keptWindow = kept->GetComponent<DailyRewardsInterface>()) window = keptWindow;
     if (!Present(window != nullptr && static_cast<bool>(window->panelReward), "the daily reward's prize panel"))
         return;
-    auto& claim = window->panelReward->AddComponent<RewardClaimCanvas>();
+    GameObject& panel = *window->panelReward;
+    auto* claim = panel.GetComponent<RewardClaimCanvas>();
+    if (!claim) claim = &panel.AddComponent<RewardClaimCanvas>();
     // The ladder stays, so a second claim can still be tried (and refused); the title
     // screen behind it goes.
-    if (parts.title) claim.hidecanvas.push_back(parts.title);
-    if (parts.manager) claim.mainmenuBG = parts.manager->gameplay;
+    claim->hidecanvas.clear();
+    if (parts.title) claim->hidecanvas.push_back(parts.title);
+    claim->mainmenuBG = parts.manager ? parts.manager->gameplay : Ref<AudioSource>();
 }
 
 }  // namespace

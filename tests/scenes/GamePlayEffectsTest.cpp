@@ -1,5 +1,6 @@
 #include "effects/WaterMover.h"
 #include "enemies/EnemyFireGroundedRobot.h"
+#include "forms/TreeDamage.h"
 #include "level/EnteringDanceArea.h"
 #include "level/GameManager.h"
 #include "level/UIManager.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
 #include "support/TestWorld.h"
@@ -194,6 +196,66 @@ TEST_F(GamePlayEffectsTest, WaterScrollsTheSkyTurnsAndWrecksAreClearedInTime) {
     EXPECT_NE(Named("Wreck_1"), nullptr);
     world.Run(100.f, 0.1f);
     EXPECT_EQ(Named("Wreck_1"), nullptr);
+}
+
+class PowerCooldownTest : public GamePlayEffectsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PowerCooldownTest, EveryPowerButtonsOverlayDrainsWhileTheButtonsAreLocked) {
+    LoadLevel();
+    const std::string power = "Power" + std::to_string(GetParam());
+    ASSERT_TRUE(Named(power)->GetComponent<Button>()->Click());
+    std::vector<Image*> overlays;
+    for (int i = 1; i <= 4; ++i) {
+        Transform* overlay = Named("Power" + std::to_string(i))->transform().Find("Cooldown");
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->gameObject().activeInHierarchy());
+        EXPECT_EQ(overlay->GetComponent<Image>()->fillAmount(), 1.f);
+        overlays.push_back(overlay->GetComponent<Image>());
+    }
+    Button* button = Named(power)->GetComponent<Button>();
+    int frames = 0;
+    while (!button->interactable && frames < 1000) {
+        world.Step(kFrame);
+        ++frames;
+        // Shown for as long as the buttons are locked.
+        EXPECT_TRUE(overlays[0]->gameObject().activeSelf() || button->interactable) << frames;
+    }
+    ASSERT_TRUE(button->interactable);
+    // The overlay empties within a frame of the buttons coming back.
+    world.Step(kFrame);
+    for (Image* overlay : overlays) EXPECT_FALSE(overlay->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Powers, PowerCooldownTest, ::testing::Values(1, 2, 3, 4));
+
+TEST_F(GamePlayEffectsTest, TheLeafPowerBarDrainsOverThePowersTime) {
+    LoadLevel();
+    GameManager& manager = *GameManager::instance;
+    manager.Transformation(4);
+    world.Run(3.1f, kFrame);
+    auto* power = manager.activePlayer->GetComponent<TreeDamage>();
+    ASSERT_NE(power, nullptr);
+    power->EffectEnabled();
+    Image* bar = power->powerfiller->GetComponent<Image>();
+    ASSERT_TRUE(power->powerfiller->activeInHierarchy());
+    EXPECT_EQ(bar->fillAmount(), 1.f);
+    world.Run(5.f, kFrame);
+    EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.01f);
+    world.Run(5.2f, kFrame);
+    EXPECT_FALSE(power->powerfiller->activeSelf());
+}
+
+TEST_F(GamePlayEffectsTest, LeafPickupsShowOnTheMapUntilTaken) {
+    LoadLevel();
+    GameObject* pickup = Named("TreePickup_1");
+    ASSERT_NE(pickup, nullptr);
+    auto* marker = pickup->GetComponent<MiniMapMarker>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->IsShown());
+    pickup->SetActive(false);  // as a pickup taken
+    EXPECT_FALSE(marker->IsShown());
+    pickup->SetActive(true);
+    EXPECT_TRUE(marker->IsShown());
 }
 
 }  // namespace

@@ -75,5 +75,21 @@ TEST_F(MainMenuEffectsTest, ThePrizePanelDimsTheMusicAndLeavesItAtFourTenths) {
     EXPECT_TRUE(Named("Mainmenu")->activeSelf());
 }
 
+TEST_F(MainMenuEffectsTest, BackInTheMenuTheKeptPrizePanelDimsThisMenusMusic) {
+    ASSERT_TRUE(world.engine().LoadSceneNow(*world.engine().FindScene("GamePlay")));
+    world.Step(kFrame);
+    ASSERT_TRUE(world.engine().LoadSceneNow(*world.engine().FindScene("MainMenu")));
+    world.Step(kFrame);
+    ASSERT_TRUE(world.RunUntil([] { return Shown("DailyRewardCanvas"); }, 600, kFrame));
+    world.ClearLogs();
+    auto* music = Named("MenuMusic")->GetComponent<AudioSource>();
+    ASSERT_TRUE(Press("ClaimButton"));
+    EXPECT_FLOAT_EQ(music->volume, 0.15f);
+    EXPECT_FALSE(Shown("Mainmenu"));
+    ASSERT_TRUE(Press("CloseRewardButton"));
+    EXPECT_FLOAT_EQ(music->volume, 0.4f);
+    EXPECT_FALSE(world.Logged("RewardClaimCanvas"));
+}
+
 }  // namespace
 }  // namespace rf::test
