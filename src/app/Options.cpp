@@ -12,6 +12,18 @@ bool ParseNumber(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// "WxH", each side 1 to 16384 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [p1, e1] = std::from_chars(begin, begin + x, width);
+    auto [p2, e2] = std::from_chars(begin + x + 1, end, height);
+    return e1 == std::errc() && e2 == std::errc() && p1 == begin + x && p2 == end && width >= 1 &&
+           height >= 1 && width <= 16384 && height <= 16384;
+}
+
 bool ParseSeed(const std::string& text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -38,6 +50,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--gles") {
+            o.gles = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--size") {
+            const std::string* v = value("a size such as 1280x720");
+            if (!v) return result;
+            if (!ParseSize(*v, o.width, o.height)) {
+                result.error = "--size needs WIDTHxHEIGHT in pixels, not \"" + *v + "\"";
+                return result;
+            }
+        } else if (a == "--shots") {
+            const std::string* v = value("a folder");
+            if (!v) return result;
+            o.shots = *v;
+        } else if (a == "--every") {
+            const std::string* v = value("a number of seconds");
+            if (!v) return result;
+            if (!ParseNumber(*v, o.every) || o.every <= 0) {
+                result.error = "--every needs a number of seconds above 0, not \"" + *v + "\"";
+                return result;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {
@@ -86,6 +122,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.command.push_back(a);
         }
     }
+    if (!o.shots.empty() && o.every <= 0) result.error = "--shots needs --every S";
+    if (o.shots.empty() && o.every > 0) result.error = "--every needs --shots DIR";
     return result;
 }
 
@@ -102,7 +140,13 @@ const char* UsageText() {
   --seed N          seed of the run's random draws; the same seed repeats a run
   --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms)
   --offline         behave as if the device had no connection
-  --screenshot FILE save the last frame as PNG (windowed runs)
+  --screenshot FILE save the last frame as PNG (windowed runs; with --seconds S,
+                    the frame at second S)
+  --shots DIR       with --every S: save a PNG every S seconds (windowed runs)
+  --size WxH        the window's size in pixels (default 1280x720)
+  --fullscreen      play full screen
+  --gles            draw with OpenGL ES 3.0, as a phone does, instead of OpenGL 3.3
+  --mute            no sound
 
 Without --headless the game opens a window when there is a display (DISPLAY or
 WAYLAND_DISPLAY), and plays headless otherwise.

@@ -7,6 +7,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 
@@ -72,6 +73,12 @@ void Engine::Tick() {
 }
 
 void Engine::RunFrame(double realDelta) {
+    using Wall = std::chrono::steady_clock;
+    auto since = [](Wall::time_point from) {
+        return std::chrono::duration<double, std::milli>(Wall::now() - from).count();
+    };
+    const Wall::time_point frameStart = Wall::now();
+    FrameTimings spent;
     TimeState& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -89,7 +96,9 @@ void Engine::RunFrame(double realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunPass(kFixedUpdate);
+        const Wall::time_point physicsStart = Wall::now();
         ForEachSystem([&](SceneSystem& s) { s.FixedStep(t.fixedDeltaTime); });
+        spent.physics += since(physicsStart);
         routines_.Resume(RoutinePhase::FixedStep, t.frameCount, t.time, clock_->Now());
         t.inFixedStep = false;
         RunStarts();
@@ -103,17 +112,23 @@ void Engine::RunFrame(double realDelta) {
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
         return !d.object || d.due <= t.time + kTimeSlack;
     });
+    const Wall::time_point navigationStart = Wall::now();
     ForEachSystem([&](SceneSystem& s) { s.AfterUpdate(t.deltaTime); });
+    spent.navigation = since(navigationStart);
 
     RunPass(kLateUpdate);
     ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
 
+    const Wall::time_point renderStart = Wall::now();
     for (auto& [type, service] : services_) service->Render();
+    spent.render = since(renderStart);
     routines_.Resume(RoutinePhase::EndOfFrame, t.frameCount, t.time, clock_->Now());
 
     FlushDestroys();
     AdvanceLoad();
     CompactPasses();
+    spent.logic = std::max(since(frameStart) - spent.physics - spent.navigation - spent.render, 0.0);
+    timings_ = spent;
 }
 
 void Engine::RunStarts() {
