@@ -183,6 +183,15 @@ std::vector<float> Music(bool menu) {
     return s;
 }
 
+// Every sound at one loudness: its peak at `peak`, so a mix of a few stays clear of
+// clipping and no sound drowns the others.
+void Normalise(std::vector<float>& s, float peak) {
+    float top = 0.f;
+    for (float x : s) top = std::max(top, std::fabs(x));
+    if (top <= 0.f) return;
+    for (float& x : s) x *= peak / top;
+}
+
 bool Has(const std::string& name, std::initializer_list<const char*> words) {
     for (const char* w : words)
         if (name.find(w) != std::string::npos) return true;
@@ -223,10 +232,12 @@ SampleBuffer SynthesizeClip(std::string_view name) {
         if (Has(lower, kind.words)) {
             std::vector<float> s = kind.make(lower);
             if (!kind.seamless) Edges(s);
+            Normalise(s, kind.make == kKinds[0].make ? 0.45f : 0.7f);
             return std::make_shared<const std::vector<float>>(std::move(s));
         }
     std::vector<float> s = Blip(660.f, 0.15f, 0.35f);
     Edges(s);
+    Normalise(s, 0.5f);
     return std::make_shared<const std::vector<float>>(std::move(s));
 }
 
