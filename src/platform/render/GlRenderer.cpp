@@ -86,7 +86,7 @@ GpuMesh Upload(const PrimitiveMesh& mesh, GLuint instances) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindBuffer(GL_ARRAY_BUFFER, instances);
-    for (GLuint a = 2; a <= 9; ++a) {
+    for (GLuint a = 2; a <= 12; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -101,9 +101,11 @@ void PointInstances(size_t first) {
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
-    const size_t rest[] = {offsetof(MeshInstance, color), offsetof(MeshInstance, patternColor),
-                           offsetof(MeshInstance, uv), offsetof(MeshInstance, params)};
-    for (GLuint i = 0; i < 4; ++i)
+    const size_t rest[] = {offsetof(MeshInstance, normal0), offsetof(MeshInstance, normal1),
+                           offsetof(MeshInstance, normal2), offsetof(MeshInstance, color),
+                           offsetof(MeshInstance, patternColor), offsetof(MeshInstance, uv),
+                           offsetof(MeshInstance, params)};
+    for (GLuint i = 0; i < 7; ++i)
         glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + rest[i]));
 }
@@ -489,6 +491,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     impl->samples = std::min(static_cast<int>(maxSamples), kSamples);
+    // A renderer that draws on the processor pays for every sample of every pixel:
+    // there the picture is drawn without smoothing, at a quarter of the cost.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    if (renderer.find("llvmpipe") != std::string::npos ||
+        renderer.find("softpipe") != std::string::npos ||
+        renderer.find("Software") != std::string::npos)
+        impl->samples = 0;
     impl->ui = UiPainter::Create(ImGuiGlslVersion(profile));
     if (!impl->ui) return nullptr;
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));

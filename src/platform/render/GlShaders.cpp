@@ -14,10 +14,13 @@ const GlProgramSource kMesh{"mesh", R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iPatternColor;
-layout(location = 8) in vec4 iUv;
-layout(location = 9) in vec4 iParams;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iPatternColor;
+layout(location = 11) in vec4 iUv;
+layout(location = 12) in vec4 iParams;
 uniform mat4 uViewProjection;
 uniform float uUvSize;
 out vec3 vNormal;
@@ -29,7 +32,7 @@ out vec2 vParams;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     // Texture coordinates from the face's own plane: the two local axes across the
     // direction it faces, one texture unit across the shape.
     vec3 an = abs(aNormal);

@@ -22,6 +22,14 @@ constexpr int kShapeCount = static_cast<int>(PrimitiveShape::Quad) + 1;
 MeshInstance InstanceOf(const glm::mat4& model, const Material& m) {
     MeshInstance i;
     i.model = model;
+    const glm::mat3 linear(model);
+    // A zero scale leaves nothing to see, and no normals to light.
+    if (std::abs(glm::determinant(linear)) > 1e-12f) {
+        const glm::mat3 n = glm::transpose(glm::inverse(linear));
+        i.normal0 = glm::vec4(n[0], 0.f);
+        i.normal1 = glm::vec4(n[1], 0.f);
+        i.normal2 = glm::vec4(n[2], 0.f);
+    }
     i.color = m.color;
     i.patternColor = m.patternColor;
     i.uv = {m.mainTextureOffset, m.mainTextureScale};
@@ -29,20 +37,21 @@ MeshInstance InstanceOf(const glm::mat4& model, const Material& m) {
     return i;
 }
 
-bool IsPartOf(const Transform* hit, const Transform& object) {
-    for (; hit; hit = hit->parent())
-        if (hit == &object) return true;
+bool IsUnder(const Transform* inner, const Transform* outer) {
+    for (; inner; inner = inner->parent())
+        if (inner == outer) return true;
     return false;
 }
 
 // The ground under the object: the nearest solid surface below that is not the
-// object or one of its parts.
+// object, one of its parts, or the body it is part of (a model under a form whose
+// collider is on the form's root).
 void AddShadow(const BlobShadow& blob, std::vector<SpriteInstance>& out) {
     const Transform& t = blob.transform();
     const glm::vec3 at = t.position() + glm::vec3(0.f, 0.5f, 0.f);
     for (const RaycastHit& hit : Physics::RaycastAll(at, {0.f, -1.f, 0.f}, blob.maxHeight + 0.5f,
                                                      kAllLayers, QueryTriggers::Ignore)) {
-        if (IsPartOf(hit.transform(), t)) continue;
+        if (IsUnder(hit.transform(), &t) || IsUnder(&t, hit.transform())) continue;
         const float height = std::max(hit.distance - 0.5f, 0.f);
         const float fade = 1.f - std::clamp(height / std::max(blob.maxHeight, 0.01f), 0.f, 1.f);
         const float size = blob.radius * 2.f * (1.f + 0.3f * (1.f - fade));

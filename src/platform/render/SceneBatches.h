@@ -12,6 +12,11 @@ namespace rf {
 // renderer's per-instance data.
 struct MeshInstance {
     glm::mat4 model{1.f};
+    // The inverse transpose of the model's rotation and scale, for the normals
+    // (three columns, the fourth component unused).
+    glm::vec4 normal0{1.f, 0.f, 0.f, 0.f};
+    glm::vec4 normal1{0.f, 1.f, 0.f, 0.f};
+    glm::vec4 normal2{0.f, 0.f, 1.f, 0.f};
     glm::vec4 color{1.f};
     glm::vec4 patternColor{0.f};
     glm::vec4 uv{0.f, 0.f, 1.f, 1.f};  // main texture offset (xy) and scale (zw)

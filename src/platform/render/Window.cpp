@@ -364,6 +364,10 @@ bool Window::hasVsync() const {
     return impl_->vsync;
 }
 
+const RenderStats& Window::lastStats() const {
+    return impl_->renderer->lastStats();
+}
+
 bool Window::isGles() const {
     return impl_->gles;
 }

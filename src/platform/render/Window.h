@@ -48,6 +48,8 @@ class Window {
     bool SaveScreenshot(const std::filesystem::path& file) const;
     bool hasVsync() const;
     bool isGles() const;
+    // What the last frame drew (draw calls, solids, particles).
+    const struct RenderStats& lastStats() const;
     // The last frame as RGB bytes, top row first.
     std::vector<unsigned char> ReadPixels(int& width, int& height) const;
 

@@ -233,8 +233,11 @@ TEST_F(SdlInputTest, TheGamepadMovesTheSameControlsAsTheKeyboard) {
         world.Step();
         world.Step();
         EXPECT_TRUE(Input::GetKey(c.key));  // held as long as the button is
-        if (c.control && c.axis != 0.f) EXPECT_EQ(Input::GetAxisRaw(c.control), c.axis);
-        if (c.control && c.axis == 0.f) EXPECT_TRUE(Input::GetButton(c.control));
+        if (c.control && c.axis != 0.f) {
+            EXPECT_EQ(Input::GetAxisRaw(c.control), c.axis);
+        } else if (c.control) {
+            EXPECT_TRUE(Input::GetButton(c.control));
+        }
         sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
         world.Step();
         EXPECT_TRUE(Input::GetKeyUp(c.key));
