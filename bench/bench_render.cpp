@@ -40,14 +40,14 @@ void BuildBusyLevel() {
     auto& grass = ground.GetComponent<MeshRenderer>()->material;
     grass.pattern = TexturePattern::Noise;
     grass.patternColor = {0.24f, 0.42f, 0.22f, 1.f};
-    grass.mainTextureScale = {12.f, 12.f};
+    grass.textureScale = {12.f, 12.f};
     for (float x : {-6.f, 6.f}) {
         GameObject& road = SceneKit::Solid("Road", nullptr, PrimitiveShape::Cube, {x * 2, 0.02f, 0},
                                            {10, 0.04f, 300}, palette::kAsphalt);
         auto& m = road.GetComponent<MeshRenderer>()->material;
         m.pattern = TexturePattern::Stripes;
         m.patternColor = {0.26f, 0.26f, 0.28f, 1.f};
-        m.mainTextureScale = {1.f, 30.f};
+        m.textureScale = {1.f, 30.f};
     }
     int variant = 0;
     for (int row = -4; row <= 4; ++row)

@@ -74,6 +74,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = "--every needs a number of seconds above 0, not \"" + *v + "\"";
                 return result;
             }
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {
@@ -140,6 +142,7 @@ const char* UsageText() {
   --seed N          seed of the run's random draws; the same seed repeats a run
   --save-dir DIR    the save folder (default: $XDG_DATA_HOME/robotforms)
   --offline         behave as if the device had no connection
+  --verbose         also print info lines (toasts, the ad mediator's passes)
   --screenshot FILE save the last frame as PNG (windowed runs; with --seconds S,
                     the frame at second S)
   --shots DIR       with --every S: save a PNG every S seconds (windowed runs)

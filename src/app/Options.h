@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool offline = false;
+    bool verbose = false;         // info lines too: toasts, the ad mediator's passes
     std::string scene;            // empty: the start scene
     double seconds = 5.0;         // simulated seconds of a headless run
     bool secondsGiven = false;    // --seconds was given: a windowed run ends after it too

@@ -1,13 +1,16 @@
 #include "app/WindowedRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/render/Window.h"
 #include "platform/time/Clock.h"
+#include "progress/SoundSettings.h"
 
 #include <fmt/format.h>
 
@@ -26,7 +29,8 @@ WindowSettings SettingsOf(const Options& options) {
 }
 
 // The sound card, or silence where there is none (or --mute): the game plays the same.
-void StartSound(const Options& options) {
+void StartSound(const Options& options, Engine& engine) {
+    PlayerSettings::Read(engine.store()).Apply();
     if (options.mute) return;
     std::string error;
     std::unique_ptr<SdlAudioBackend> sound = SdlAudioBackend::Open(error);
@@ -58,7 +62,11 @@ RunResult RunWindowed(const Options& options, const ReportExtension& extend) {
     SessionHooks hooks;
     hooks.attach = [&](Engine& engine) {
         window->Attach(engine);
-        StartSound(options);
+        StartSound(options, engine);
+        // A player at the desktop gets store and policy links opened in the browser.
+        Device::SetOpenExternally(true);
+        // A shown ad waits for the player's close button instead of closing itself.
+        AdNetworks::Current().SetSelfClosingShows(false);
     };
     hooks.play = [&](Engine& engine) {
         long long frames = 0;

@@ -4,7 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommand.h"
-#include "scenes/LevelReport.h"
+#include "scenes/MenuReport.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
 
     const bool windowed = !options.headless && HasDisplay();
     if (!options.headless && !windowed) Log::Info("no display; playing headless");
-    Log::SetMinimumLevel(LogLevel::Warning);
-    const ReportExtension report = [](nlohmann::json& summary) { summary.update(LevelReport()); };
+    Log::SetMinimumLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    const ReportExtension report = [](nlohmann::json& summary) { summary.update(SceneReport()); };
     const RunResult result = windowed ? RunWindowed(options, report) : RunHeadless(options, report);
     std::cout << result.summary.dump() << std::endl;
     return result.exitCode;

@@ -58,21 +58,18 @@ void GameManager::Awake() {
     mode = store.GetInt(keys::kMode, 0);
     robotselection = store.GetInt(keys::kVehicleIndex, 0);
     treeselection = store.GetInt(keys::kTreeIndex, 0);
+    levelNo = ReadLevelCounter(store, mode);  // 0 for free mode, which has no counter
     switch (mode) {
-        case kClassicMode: levelNo = store.GetInt(keys::kCurrentLevel, 0); break;
-        case kTankMode: levelNo = store.GetInt(keys::kCurrentLevelTankMode, 0); break;
+        case kClassicMode: case kTankMode: case kFreeMode: break;
         case kAdvancedMode:
-            levelNo = store.GetInt(keys::kCurrentLevelAdvanced, 0);
             advanced = store.GetInt(keys::kAdvanced, 0);
             if (advanced < 0 || advanced > 2)
                 LogOnce(fmt::format("\"{}\" {} names no enemy set; no ground enemies will come",
                                     keys::kAdvanced, advanced));
             break;
         case kAirMode:
-            levelNo = store.GetInt(keys::kCurrentLevelAir, 0);
             airmode = store.GetInt(keys::kAir, 0);
             break;
-        case kFreeMode: break;
         default:
             LogOnce(fmt::format("\"{}\" {} is no game mode; the level plays without ground enemies",
                                 keys::kMode, mode));
@@ -179,6 +176,29 @@ void GameManager::ReducePlayerHealth(float damage) {
 
 void GameManager::StopWarning() { SetShown(warning.Get(), false, "GameManager.warning"); }
 
+GameManager::EnemySetInPlay GameManager::GroundEnemySet() {
+    switch (mode) {
+        case kClassicMode:
+        case kTankMode:
+            return {&enemies, enemyCounter, &randomEnemy, "GameManager.enemies"};
+        case kFreeMode:
+            return {&FreeModeEnemies, enemyCounter, &randomEnemy, "GameManager.FreeModeEnemies"};
+        case kAdvancedMode:
+            if (advanced == 0)
+                return {&Advancedmode_enemies_1, advancedCounter1, &advancedEnemy,
+                        "GameManager.Advancedmode_enemies_1"};
+            if (advanced == 1)
+                return {&Advancedmode_enemies_2, advancedCounter2, &advancedEnemy2,
+                        "GameManager.Advancedmode_enemies_2"};
+            if (advanced == 2)
+                return {&Advancedmode_enemies_3, advancedCounter3, &advancedEnemy3,
+                        "GameManager.Advancedmode_enemies_3"};
+            return {};
+        default:
+            return {};  // air mode brings flying enemies instead
+    }
+}
+
 GameObject* GameManager::Car() {
     if (robotselection < 0 || robotselection >= static_cast<int>(carPlayer.size())) return nullptr;
     return carPlayer[static_cast<size_t>(robotselection)].Get();
@@ -210,8 +230,11 @@ void GameManager::Transformation(int player) {
         case 7: left = busPlayer.Get(); break;
         default: break;
     }
-    if (player % 2 == 1) destination = RobotPlayer.Get();
-    if (player >= 0 && player <= 7 && (!destination || !left)) {
+    // Any other index only hides generalUI and shows it again after the delay: no
+    // form changes and the active player stays.
+    const bool known = player >= 0 && player <= 7;
+    if (known && player % 2 == 1) destination = RobotPlayer.Get();
+    if (known && (!destination || !left)) {
         LogOnce(fmt::format("transformation {}: the level has no form to change into; the "
                             "player keeps the current form", player));
         return;
@@ -294,18 +317,9 @@ void GameManager::SpawnEnemy() {
         alwaysActiveEnemies = 1;
     }
 
-    std::vector<Prefab>* set = nullptr;
-    int counter = 0;
-    switch (mode) {
-        case kClassicMode: case kTankMode: set = &enemies; counter = enemyCounter; break;
-        case kFreeMode: set = &FreeModeEnemies; counter = enemyCounter; break;
-        case kAdvancedMode:
-            if (advanced == 0) { set = &Advancedmode_enemies_1; counter = advancedCounter1; }
-            if (advanced == 1) { set = &Advancedmode_enemies_2; counter = advancedCounter2; }
-            if (advanced == 2) { set = &Advancedmode_enemies_3; counter = advancedCounter3; }
-            break;
-        default: break;  // air mode brings flying enemies instead
-    }
+    const EnemySetInPlay chosen = GroundEnemySet();
+    std::vector<Prefab>* set = chosen.set;
+    const int counter = chosen.counter;
 
     const int points = spawnPoints ? spawnPoints->childCount() : 0;
     for (int i = 0; i < alwaysActiveEnemies; ++i) {
@@ -351,26 +365,11 @@ void GameManager::SpawnEnemyOnce(int /*spawnValue*/) {
     advancedEnemy2 = Random::Range(0, advancedCounter2);
     advancedEnemy3 = Random::Range(0, advancedCounter3);
 
+    // Free mode replaces every enemy; the other modes keep to alwaysActiveEnemies.
+    const EnemySetInPlay chosen = GroundEnemySet();
     const Prefab* kind = nullptr;
-    switch (mode) {
-        case kClassicMode:
-        case kTankMode:
-            if (num < alwaysActiveEnemies) kind = ElementAt(enemies, randomEnemy, "GameManager.enemies");
-            break;
-        case kAdvancedMode:
-            if (num >= alwaysActiveEnemies) break;
-            if (advanced == 0)
-                kind = ElementAt(Advancedmode_enemies_1, advancedEnemy, "GameManager.Advancedmode_enemies_1");
-            if (advanced == 1)
-                kind = ElementAt(Advancedmode_enemies_2, advancedEnemy2, "GameManager.Advancedmode_enemies_2");
-            if (advanced == 2)
-                kind = ElementAt(Advancedmode_enemies_3, advancedEnemy3, "GameManager.Advancedmode_enemies_3");
-            break;
-        case kFreeMode:
-            kind = ElementAt(FreeModeEnemies, randomEnemy, "GameManager.FreeModeEnemies");
-            break;
-        default: break;
-    }
+    if (chosen.set && (mode == kFreeMode || num < alwaysActiveEnemies))
+        kind = ElementAt(*chosen.set, *chosen.replacementKind, chosen.name);
     Transform* point = kind && spawnPoints ? spawnPoints->GetChild(spawnCounter) : nullptr;
     if (kind && point) {
         if (GameObject* enemy = Instantiate(*kind, point->position(), point->rotation()))

@@ -140,6 +140,17 @@ private:
     GameObject* Tree();
     void SetActivePlayer(GameObject* player);
 
+    // The ground enemy set of the mode in play, the counter its kinds are drawn below,
+    // and the field that holds the kind drawn for a replacement; no set in air mode,
+    // for an unknown mode or an "advanced" variant outside 0 to 2.
+    struct EnemySetInPlay {
+        std::vector<Prefab>* set = nullptr;
+        int counter = 0;
+        int* replacementKind = nullptr;
+        const char* name = "";
+    };
+    EnemySetInPlay GroundEnemySet();
+
     Coroutine typing_;
 };
 

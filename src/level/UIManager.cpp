@@ -187,6 +187,11 @@ Routine UIManager::Loading(std::string sceneName) {
     asyncOperation = SceneManager::LoadSceneAsync(sceneName);
     AsyncOperation load = asyncOperation;
     co_await load;
+    // A scene that will not come (not in the build, or replaced by a later request)
+    // leaves the level as it was; the engine's log line names it. A later request
+    // still loading keeps the dialog up.
+    if (load.failed() && asyncOperation.State() == load.State())
+        SetShown(LoadingDialouge, false, "UIManager.LoadingDialouge");
 }
 
 void UIManager::SpawnEnemy(int value) { StartCoroutine(ReplacementRoutine(value)); }

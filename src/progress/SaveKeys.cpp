@@ -1,13 +1,17 @@
 #include "progress/SaveKeys.h"
 
+#include <fmt/format.h>
+
 namespace rf::keys {
 
 std::string VehiclePurchaseKey(int carIndex) {
-    return std::string(kVehiclePurchasePrefix) + std::to_string(carIndex);
+    // Formatted rather than appended: GCC 12 warns falsely (-Wrestrict) on appending
+    // to a one-letter string in an optimised build.
+    return fmt::format("{}{}", kVehiclePurchasePrefix, carIndex);
 }
 
 std::string TreePurchaseKey(int treeIndex) {
-    return std::string(kTreePurchasePrefix) + std::to_string(treeIndex);
+    return fmt::format("{}{}", kTreePurchasePrefix, treeIndex);
 }
 
 std::string_view LevelCounterKey(int mode) {

@@ -8,8 +8,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
 
 #include <iterator>
@@ -113,6 +115,8 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildPlayerForms(manager, ui);
     BuildEnemyTemplates(manager, content);
     BuildLevelUi(manager, ui);
+    BuildLevelMenuLinks(manager, ui);
+    PlaceGamePlayEffects(manager, ui);
 }
 
 }  // namespace rf

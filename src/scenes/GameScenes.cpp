@@ -2,16 +2,21 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuScenes.h"
 
 namespace rf {
 
 void RegisterGameScenes(Engine& engine) {
-    // The start-up hall hands over to the menu once the menus exist ("MainMenu" will
-    // be build index 1); until then the game starts in the level.
-    engine.RegisterScene("Boot", 0, [] {});
-    engine.RegisterScene("GamePlay", 2, [] { BuildGamePlayScene(); });
+    engine.RegisterScene("Startup", kStartupSceneIndex, [] { BuildStartupScene(); });
+    engine.RegisterScene("Consent", kConsentSceneIndex, [] { BuildConsentScene(); });
+    engine.RegisterScene("MainMenu", kMenuSceneIndex, [] { BuildMainMenuScene(); });
+    // Also reached as "Gameplay": names match without regard to letter case.
+    engine.RegisterScene("GamePlay", kLevelSceneIndex, [] { BuildGamePlayScene(); });
+    engine.RegisterScene("HighwaySunny", kHighwaySceneIndex, [] { BuildHighwayScene(); });
+    engine.RegisterScene("LevelSelection", kLevelSelectionSceneIndex, [] { BuildLevelSelectionScene(); });
+    engine.RegisterScene("CarShop", kCarShopSceneIndex, [] { BuildCarShopScene(); });
 }
 
-const char* StartSceneName() { return "GamePlay"; }
+const char* StartSceneName() { return "Startup"; }
 
 }  // namespace rf

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace rf::test {
@@ -256,6 +257,66 @@ TEST_F(GameManagerTest, DragonSetsNoTriggerAndTheBusStandsOneUnitAboveTheModel) 
     EXPECT_TRUE(LevelRig::Shown(rig.bus));
     EXPECT_EQ(rig.bus->transform().position(), glm::vec3(5.f, 1.f, 5.f));
 }
+
+enum class Form { Robot, Car, Dragon, Tree, Bus };
+
+GameObject* FormOf(const LevelRig& rig, Form form) {
+    switch (form) {
+        case Form::Robot: return rig.robot;
+        case Form::Car: return rig.cars[0];
+        case Form::Dragon: return rig.dragon;
+        case Form::Tree: return rig.trees[0];
+        case Form::Bus: return rig.bus;
+    }
+    return nullptr;
+}
+
+struct TransformationCase {
+    std::string name;
+    int index;
+    std::optional<int> before;  // a transformation finished first, to start in its form
+    Form active;                // the active player (and minimap target) right after the call
+    Form shown;                 // the form in play 3 s later
+};
+
+class TransformationTest : public GameManagerTest,
+                           public ::testing::WithParamInterface<TransformationCase> {};
+
+TEST_P(TransformationTest, MovesThePlayerOnlyForTheEightFormIndices) {
+    const TransformationCase& c = GetParam();
+    rig.Start();
+    GameManager& m = *rig.manager;
+    if (c.before) {
+        m.Transformation(*c.before);
+        rig.Run(3.02f);
+    }
+    m.Transformation(c.index);
+    EXPECT_FALSE(LevelRig::Shown(&m.generalUI->gameObject()));
+    EXPECT_EQ(m.activePlayer.Get(), FormOf(rig, c.active));
+    EXPECT_EQ(rig.map->Target(), FormOf(rig, c.active));
+    rig.Run(3.02f);
+    EXPECT_TRUE(LevelRig::Shown(&m.generalUI->gameObject()));
+    EXPECT_FALSE(LevelRig::Shown(rig.model));
+    for (Form form : {Form::Robot, Form::Car, Form::Dragon, Form::Tree, Form::Bus})
+        EXPECT_EQ(LevelRig::Shown(FormOf(rig, form)), form == c.shown) << static_cast<int>(form);
+    EXPECT_EQ(m.activePlayer.Get(), FormOf(rig, c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameManagerTest, TransformationTest,
+    ::testing::Values(TransformationCase{"RobotToCar", 0, {}, Form::Car, Form::Car},
+                      TransformationCase{"CarToRobot", 1, 0, Form::Robot, Form::Robot},
+                      TransformationCase{"RobotToDragon", 2, {}, Form::Dragon, Form::Dragon},
+                      TransformationCase{"DragonToRobot", 3, 2, Form::Robot, Form::Robot},
+                      TransformationCase{"RobotToTree", 4, {}, Form::Tree, Form::Tree},
+                      TransformationCase{"TreeToRobot", 5, 4, Form::Robot, Form::Robot},
+                      TransformationCase{"RobotToBus", 6, {}, Form::Bus, Form::Bus},
+                      TransformationCase{"BusToRobot", 7, 6, Form::Robot, Form::Robot},
+                      TransformationCase{"MinusOneOnlyBlinksTheUi", -1, {}, Form::Robot,
+                                         Form::Robot},
+                      TransformationCase{"NineAsTheCarOnlyBlinksTheUi", 9, 0, Form::Car,
+                                         Form::Car}),
+    [](const ::testing::TestParamInfo<TransformationCase>& info) { return info.param.name; });
 
 TEST_F(GameManagerTest, ASecondRequestWithinThreeSecondsFinishesTheLatestIndexTwice) {
     rig.Start();

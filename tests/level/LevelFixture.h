@@ -48,8 +48,9 @@ struct LevelOptions {
 };
 
 // A minimal level scene built by hand: every controller of the level with its fields
-// wired as the level scene wires them, forms and panels as plain objects, and enemy
-// templates whose copies are easy to find. Keys are written to the world's store
+// wired as the level scene wires them and created in the same order (so they wake in
+// the game's order), forms and panels as plain objects, and enemy templates whose
+// copies are easy to find. Keys are written to the world's store
 // before Load, as the menus would.
 class LevelRig {
 public:
@@ -79,7 +80,6 @@ public:
     // Builds and wakes the scene; Start comes with the first Step.
     void Load(LevelOptions options = {}) {
         options_ = std::move(options);
-        world.Register("MainMenu", [] { GameObject::Create("MenuRoot"); });
         world.Load("GamePlay", [this] { Build(); });
     }
     // Load, then the first frame (every Start, one Update).
@@ -149,11 +149,16 @@ private:
         const LevelOptions& o = options_;
         cars.clear(), trees.clear(), levels.clear(), launchers.clear(), hidden.clear();
 
-        if (o.profileStore) GameObject::Create("Profile").AddComponent<playerPreferenceManagerScript>();
-
-        // Level UI and its dialogs.
+        // The controllers first and in the level scene's order, so they wake as they
+        // do in the game: the game manager, the level UI, the profile store.
+        auto& managerObject = GameObject::Create("GameManager");
+        auto& m = managerObject.AddComponent<GameManager>();
+        manager = &m;
         auto& uiObject = GameObject::Create("LevelUI");
         ui = &uiObject.AddComponent<UIManager>();
+        if (o.profileStore) GameObject::Create("Profile").AddComponent<playerPreferenceManagerScript>();
+
+        // The level UI's dialogs.
         ui->PauseDialouge = &Hidden("PauseDialouge");
         ui->LoadingDialouge = &Hidden("LoadingDialouge");
         ui->WinDialouge = &Hidden("WinDialouge");
@@ -190,10 +195,7 @@ private:
         voice->audioSource = &voiceObject.AddComponent<AudioSource>();
         for (const auto& clip : o.voiceOvers) voice->sounds.push_back(AudioClip::Make(clip, 1.f));
 
-        // The game manager and what it shows and hides.
-        auto& managerObject = GameObject::Create("GameManager");
-        auto& m = managerObject.AddComponent<GameManager>();
-        manager = &m;
+        // What the game manager shows and hides.
         m.bars = &Hidden("StatusBars");
         m.generalUI = &Hidden("GeneralUI").transform();
         m.tree_Canvas = &Hidden("tree_Canvas");

@@ -156,7 +156,7 @@ TEST_F(UIManagerTest, NextLevelRaisesTheModesCounterAndReloadsTheLevel) {
     EXPECT_EQ(GameManager::instance->levelNo, 5);
 }
 
-TEST_F(UIManagerTest, RestartKeepsEveryKeyAndMenuLoadsTheMenu) {
+TEST_F(UIManagerTest, RestartKeepsEveryKeyAndMenuWithoutAMenuSceneLeavesTheLevelPlaying) {
     rig.SetKeys({{keys::kCurrentLevel, 3}});
     rig.Start();
     const auto before = Keys();
@@ -164,9 +164,19 @@ TEST_F(UIManagerTest, RestartKeepsEveryKeyAndMenuLoadsTheMenu) {
     rig.Run(0.1f);
     EXPECT_EQ(Keys(), before);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "GamePlay");
-    UIManager::instance->Menu();
-    rig.Run(0.1f);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "MainMenu");
+    // No menu scene in this build: the load fails at once, the dialog goes, the level
+    // counts down on.
+    UIManager& ui = *UIManager::instance;
+    TimerUI& timer = *TimerUI::instance;
+    const float left = timer.myTime;
+    ui.Menu();
+    rig.world.Step(LevelRig::kFrame);
+    EXPECT_FALSE(LevelRig::Shown(ui.LoadingDialouge));
+    EXPECT_EQ(rig.LogLinesWith("\"MainMenu\""), 1);
+    rig.Run(0.5f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "GamePlay");
+    EXPECT_EQ(UIManager::instance.Get(), &ui);
+    EXPECT_LT(timer.myTime, left);
     EXPECT_EQ(AdRequests::interstitialRequests(), 2);
 }
 

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -113,14 +115,6 @@ TEST_F(GamePlaySceneTest, FreshSaveStartsLevelOneWithEveryPartInPlace) {
     EXPECT_THAT(manager.enemies, SizeIs(manager.enemyCounter));
     EXPECT_THAT(manager.FlyingEnemy, SizeIs(2));
 
-    // Every button does something when pressed.
-    int buttons = 0;
-    for (GameObject* object : SceneManager::GetActiveScene().Objects())
-        if (auto* button = object->GetComponent<Button>()) {
-            ++buttons;
-            EXPECT_GT(button->listenerCount(), 0u) << object->name;
-        }
-    EXPECT_GE(buttons, 15);
     EXPECT_EQ(LevelReport()["outcome"], "playing");
 }
 
@@ -150,6 +144,9 @@ TEST_F(GamePlaySceneTest, DestroyingTheStandInsWinsTheLevelAndUnlocksTheNext) {
     EXPECT_FALSE(Shown("WinDialouge"));
     world.Run(0.4f);
     ASSERT_TRUE(Shown("WinDialouge"));
+    // The first level's bonus stands in for the completion panel until continued.
+    EXPECT_FALSE(Shown("NextButton"));
+    ASSERT_TRUE(Press("BonusContinue"));
     EXPECT_TRUE(Shown("NextButton"));
     EXPECT_EQ(ui.totalcoins->text, "1000");
     nlohmann::json report = LevelReport();
@@ -296,9 +293,178 @@ TEST_F(GamePlaySceneTest, BadContentFileIsNamedAndTheLevelStillPlays) {
 
 TEST_F(GamePlaySceneTest, ReportIsEmptyOutsideALevel) {
     RegisterGameScenes(world.engine());
-    world.engine().LoadSceneNow(*world.engine().FindScene("Boot"));
+    world.engine().LoadSceneNow(*world.engine().FindScene("Startup"));
     EXPECT_TRUE(LevelReport().empty());
     EXPECT_EQ(LevelOutcome(), "");
+}
+
+// Every button of the level, pressed where the player meets it, and where it leads.
+struct ButtonCase {
+    const char* button;
+    // Brings up what the button sits on (its dialog, its form's panel).
+    std::function<void(GamePlaySceneTest&)> setUp;
+    // Checked after the press and one frame; may run the level on.
+    std::function<void(GamePlaySceneTest&)> leadsTo;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.button; }
+
+class GamePlayButtonTest : public GamePlaySceneTest,
+                           public ::testing::WithParamInterface<ButtonCase> {
+public:
+    using GamePlaySceneTest::Named;
+    using GamePlaySceneTest::Press;
+    using GamePlaySceneTest::Shown;
+    using GamePlaySceneTest::world;
+    void Load() { LoadLevel(); }
+};
+
+void Nothing(GamePlaySceneTest&) {}
+
+auto Pressed(const char* button) {
+    return [button](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        ASSERT_TRUE(b.Press(button));
+    };
+}
+
+auto Become(const char* leave) {
+    return [leave](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        ASSERT_TRUE(b.Press(leave));
+        b.world.Run(3.1f);
+    };
+}
+
+// The win dialog as the first level shows it: its bonus panel first.
+void WinBonus(GamePlaySceneTest&) { UIManager::instance->GameOverUI(true); }
+// The win dialog's completion panel, past the first level's bonus.
+void WinDialog(GamePlaySceneTest& t) {
+    WinBonus(t);
+    ASSERT_TRUE(static_cast<GamePlayButtonTest&>(t).Press("BonusContinue"));
+}
+// The rate-us prompt as the win dialog shows it after levels 3, 6 and 10.
+void RateUsPrompt(GamePlaySceneTest& t) {
+    WinDialog(t);
+    static_cast<GamePlayButtonTest&>(t).Named("RateUsPanel")->SetActive(true);
+}
+void ClosesTheRateUsPrompt(GamePlaySceneTest& t) {
+    auto& b = static_cast<GamePlayButtonTest&>(t);
+    EXPECT_FALSE(b.Shown("RateUsPanel"));
+    EXPECT_TRUE(b.Shown("NextButton"));
+}
+void LoseDialog(GamePlaySceneTest&) { UIManager::instance->GameOverUI(false); }
+
+// The form change plays its model, then the new form is in play.
+auto ChangesForm(bool toRobot) {
+    return [toRobot](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        EXPECT_TRUE(b.Shown("RobotTransform"));
+        b.world.Run(3.1f);
+        GameManager& manager = *GameManager::instance;
+        ASSERT_TRUE(manager.activePlayer);
+        EXPECT_EQ(manager.activePlayer.Get() == manager.RobotPlayer.Get(), toRobot);
+        EXPECT_TRUE(manager.activePlayer->activeInHierarchy());
+    };
+}
+
+// A fresh copy of the level comes in place of this one.
+void ReloadsTheLevel(GamePlaySceneTest& t) {
+    auto& b = static_cast<GamePlayButtonTest&>(t);
+    GameManager* before = GameManager::instance.Get();
+    EXPECT_TRUE(b.Shown("LoadingDialouge") || GameManager::instance.Get() != before);
+    ASSERT_TRUE(b.world.RunUntil([&] { return GameManager::instance && GameManager::instance.Get() != before; }, 200));
+    b.world.Step(0.02f);
+    EXPECT_EQ(LevelOutcome(), "playing");
+    EXPECT_FALSE(b.Shown("LoadingDialouge"));
+}
+
+// The menu, where the build has one; otherwise the failed load leaves this level as
+// it was within the frame: no loading cover, one log line naming the menu, and the
+// dialog's buttons still answer.
+auto LeavesForTheMenu(const char* restart) {
+    return [restart](GamePlaySceneTest& t) {
+        auto& b = static_cast<GamePlayButtonTest&>(t);
+        if (b.world.engine().FindScene("MainMenu")) {
+            ASSERT_TRUE(b.world.RunUntil([] { return !GameManager::instance; }, 200));
+            return;
+        }
+        EXPECT_FALSE(b.Shown("LoadingDialouge"));
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "GamePlay");
+        int lines = 0;
+        for (const auto& line : b.world.logs()) lines += line.text.find("\"MainMenu\"") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        ASSERT_NE(b.Named(restart), nullptr);
+        EXPECT_TRUE(b.Named(restart)->GetComponent<Button>()->IsClickable());
+    };
+}
+
+TEST_P(GamePlayButtonTest, LeadsWhereItSays) {
+    Load();
+    const ButtonCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.setUp(*this));
+    ASSERT_TRUE(Press(c.button)) << c.button << " cannot be pressed where it is shown";
+    world.Step(0.02f);
+    c.leadsTo(*this);
+}
+
+const ButtonCase kButtonCases[] = {
+    {"PauseButton", Nothing,
+     [](GamePlaySceneTest& t) {
+         EXPECT_EQ(LevelOutcome(), "paused");
+         EXPECT_TRUE(static_cast<GamePlayButtonTest&>(t).Shown("PauseDialouge"));
+     }},
+    {"ResumeButton", Pressed("PauseButton"),
+     [](GamePlaySceneTest& t) {
+         EXPECT_EQ(LevelOutcome(), "playing");
+         EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Shown("PauseDialouge"));
+     }},
+    {"InfoPanelClose", Nothing,
+     [](GamePlaySceneTest& t) { EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Shown("LevelInfoPanel")); }},
+    {"ToCAR", Nothing, ChangesForm(false)},
+    {"ToDRAGON", Nothing, ChangesForm(false)},
+    {"ToTREE", Nothing, ChangesForm(false)},
+    {"ToBUS", Nothing, ChangesForm(false)},
+    {"TorvoToRobot", Become("ToCAR"), ChangesForm(true)},
+    {"DragonToRobot", Become("ToDRAGON"), ChangesForm(true)},
+    {"TreeToRobot", Become("ToTREE"), ChangesForm(true)},
+    {"PauseRestartButton", Pressed("PauseButton"), ReloadsTheLevel},
+    {"WinRestartButton", WinDialog, ReloadsTheLevel},
+    {"LoseRestartButton", LoseDialog, ReloadsTheLevel},
+    {"NextButton", WinDialog,
+     [](GamePlaySceneTest& t) {
+         ReloadsTheLevel(t);
+         EXPECT_EQ(GameManager::instance->levelNo, 1);
+     }},
+    {"PauseMenuButton", Pressed("PauseButton"), LeavesForTheMenu("PauseRestartButton")},
+    {"WinMenuButton", WinDialog, LeavesForTheMenu("WinRestartButton")},
+    {"LoseMenuButton", LoseDialog, LeavesForTheMenu("LoseRestartButton")},
+    {"BonusContinue", WinBonus,
+     [](GamePlaySceneTest& t) {
+         auto& b = static_cast<GamePlayButtonTest&>(t);
+         EXPECT_FALSE(b.Shown("FirstLevelBonus"));
+         EXPECT_TRUE(b.Shown("NextButton"));
+     }},
+    {"Star1", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star2", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star3", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star4", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"Star5", RateUsPrompt, ClosesTheRateUsPrompt},
+    {"RateUsLater", RateUsPrompt, ClosesTheRateUsPrompt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Level, GamePlayButtonTest, ::testing::ValuesIn(kButtonCases),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// Every button of the level has its case above, so none is wired to nothing.
+TEST_F(GamePlaySceneTest, EveryButtonHasACaseThatPressesIt) {
+    LoadLevel();
+    for (GameObject* object : SceneManager::GetActiveScene().Objects()) {
+        if (!object->GetComponent<Button>()) continue;
+        const bool listed = std::any_of(std::begin(kButtonCases), std::end(kButtonCases),
+                                        [&](const ButtonCase& c) { return object->name == c.button; });
+        EXPECT_TRUE(listed) << object->name << " has no case in kButtonCases";
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ public:
     static AudioService& Get();
 
     float listenerVolume = 1.f;
+    float musicVolume = 1.f;  // the player's settings
+    float soundVolume = 1.f;
     bool listenerPaused = false;
     std::vector<AudioPlay> plays;
     std::unique_ptr<AudioBackend> backend;

@@ -1,5 +1,6 @@
 #include "platform/audio/SdlAudioBackend.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -103,17 +104,20 @@ void SdlAudioBackend::OnPlay(const AudioSource& source, const AudioClip& clip, b
 void SdlAudioBackend::OnPlayScaled(const AudioSource& source, const AudioClip& clip,
                                    bool oneShot, float, float volumeScale) {
     const Placement at = PlaceSource(source);
+    const bool music = Audio::IsMusic(clip.name);
     Voice v;
     v.samples = Samples(clip);
     v.pitch = source.pitch;
-    v.gain = source.mute ? 0.f : source.volume * at.gain * (oneShot ? volumeScale : 1.f);
+    v.gain = source.mute ? 0.f
+                         : source.volume * at.gain * (oneShot ? volumeScale : 1.f) *
+                               (music ? Audio::musicVolume() : Audio::soundVolume());
     v.pan = at.pan;
     v.loop = !oneShot && source.loop;
     v.ignoreListenerVolume = source.ignoreListenerVolume;
     const int id = mixer_->Add(v);
     if (oneShot) return;
     if (auto it = main_.find(&source); it != main_.end()) mixer_->Remove(it->second.voice);
-    main_[&source] = {Ref<AudioSource>(const_cast<AudioSource*>(&source)), id};
+    main_[&source] = {Ref<AudioSource>(const_cast<AudioSource*>(&source)), id, music};
 }
 
 void SdlAudioBackend::OnStop(const AudioSource& source) {
@@ -141,7 +145,9 @@ void SdlAudioBackend::OnFrame() {
             continue;
         }
         const Placement at = PlaceSource(*source);
-        mixer_->Set(it->second.voice, source->mute ? 0.f : source->volume * at.gain, source->pitch,
+        const float setting = it->second.music ? Audio::musicVolume() : Audio::soundVolume();
+        mixer_->Set(it->second.voice, source->mute ? 0.f : source->volume * at.gain * setting,
+                    source->pitch,
                     at.pan, source->isPaused(), source->loop, source->ignoreListenerVolume);
         ++it;
     }

@@ -17,7 +17,7 @@ class AudioSource;
 // once, see ClipSynth); once a frame the voices of the main clips follow their
 // sources: volume (0 while muted), pitch, loop, pause, and for positional sources
 // the distance falloff and left-right place from the listener, which is the main
-// camera. The listener's volume and pause reach the mixer, which honours sources
+// camera, and the player's music or sound volume. The listener's volume and pause reach the mixer, which honours sources
 // that ignore the listener's volume. One-shots keep the volume they started with.
 class SdlAudioBackend : public AudioBackend {
   public:
@@ -45,6 +45,7 @@ class SdlAudioBackend : public AudioBackend {
     struct Playing {
         Ref<AudioSource> source;
         int voice;
+        bool music;  // the music volume applies to it, else the sound volume
     };
     std::shared_ptr<Mixer> mixer_ = std::make_shared<Mixer>();
     unsigned device_ = 0;

@@ -3,7 +3,6 @@
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
-#include "platform/time/Scheduler.h"
 
 #include <string>
 #include <string_view>
@@ -78,29 +77,29 @@ private:
 // A game behaviour: a component with delayed calls and routines.
 class Behaviour : public Component {
 public:
-    // Delayed calls, in game time. The member function names the operation.
+    // Delayed calls, in game time. The member function names the operation: a member
+    // the class's operation table names is the same operation as that name, so
+    // `Invoke(&C::Spawn, 2)` is cancelled by `CancelInvoke("Spawn")` and the reverse.
     template <typename T>
     void Invoke(void (T::*op)(), float seconds) {
-        InvokeImpl(OpKey::Of(op), Bind(op), seconds, -1.0);
+        InvokeImpl(KeyOf(op), Bind(op), seconds, -1.0);
     }
     template <typename T>
     void InvokeRepeating(void (T::*op)(), float seconds, float repeatRate) {
-        InvokeImpl(OpKey::Of(op), Bind(op), seconds, repeatRate);
+        InvokeImpl(KeyOf(op), Bind(op), seconds, repeatRate);
     }
     template <typename T>
     void CancelInvoke(void (T::*op)()) {
-        CancelInvokeImpl(OpKey::Of(op));
+        CancelInvokeImpl(KeyOf(op));
     }
     template <typename T>
     bool IsInvoking(void (T::*op)()) const {
-        return IsInvokingImpl(OpKey::Of(op));
+        return IsInvokingImpl(KeyOf(op));
     }
     // By name, through this class's operation table (data-driven calls).
     void Invoke(std::string_view name, float seconds);
-    void CancelInvoke(std::string_view name) { CancelInvokeImpl(OpKey::Named(std::string(name))); }
-    bool IsInvoking(std::string_view name) const {
-        return IsInvokingImpl(OpKey::Named(std::string(name)));
-    }
+    void CancelInvoke(std::string_view name) { CancelInvokeImpl(OpKey::Named(name)); }
+    bool IsInvoking(std::string_view name) const { return IsInvokingImpl(OpKey::Named(name)); }
     void CancelInvoke();
     bool IsInvoking() const;
 
@@ -111,6 +110,10 @@ public:
     void StopAllCoroutines();
 
 private:
+    template <typename T>
+    OpKey KeyOf(void (T::*op)()) const {
+        return OpTable::KeyOf(Operations(), MemberId::Of(op));
+    }
     template <typename T>
     std::function<void()> Bind(void (T::*op)()) {
         static_assert(std::is_base_of_v<Behaviour, T>);

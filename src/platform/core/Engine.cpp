@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +17,6 @@ namespace rf {
 Engine* Engine::current_ = nullptr;
 
 namespace {
-constexpr double kTimeSlack = 1e-6;  // see Scheduler: sums of frame times run a hair short
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -88,7 +88,9 @@ void Engine::RunFrame(double realDelta) {
     t.unscaledTime += realDelta;
     t.realtime = clock_->Now() - clockStart_;
 
-    for (auto& [type, service] : services_) service->BeginFrame();
+    // By index: a service may make another on first use (the renderer asks for the
+    // render settings), which joins the list while it is walked.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->BeginFrame();
     RunStarts();
 
     // Fixed steps cover the scaled time of the frame; none while the time scale is 0.
@@ -120,7 +122,7 @@ void Engine::RunFrame(double realDelta) {
     ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
 
     const Wall::time_point renderStart = Wall::now();
-    for (auto& [type, service] : services_) service->Render();
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->Render();
     spent.render = since(renderStart);
     routines_.Resume(RoutinePhase::EndOfFrame, t.frameCount, t.time, clock_->Now());
 
@@ -254,6 +256,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::EnableComponent(Component& c) {
+    if (c.destroyQueued_) return;
     c.live_ = true;
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.live_) {
@@ -351,6 +354,9 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Retire(Component& c) {
+    // From here on nothing wakes or enables it again: taking a child of a hidden
+    // parent off its parent on the way out must not show it for a moment.
+    c.destroyQueued_ = true;
     if (c.live_) {
         c.live_ = false;
         c.OnDisable();
@@ -436,12 +442,15 @@ AsyncOperation Engine::RequestLoad(const SceneEntry* entry, bool async, std::str
         Log::Error("scene \"{}\" is not in the build; staying in \"{}\"", asked,
                    activeScene_->name());
         state->failed = true;
+        state->isDone = true;  // done at once, so whatever waits for it goes on
         return AsyncOperation(state);
     }
     if (pendingLoad_) {
         Log::Warning("scene \"{}\" asked for while \"{}\" is loading; the later request wins",
                      entry->name, pendingLoad_->entry->name);
+        // The replaced load completes as failed: its waiting routines resume.
         pendingLoad_->state->failed = true;
+        pendingLoad_->state->isDone = true;
     }
     pendingLoad_ = std::make_unique<PendingLoad>();
     pendingLoad_->entry = entry;

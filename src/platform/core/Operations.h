@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -16,6 +19,52 @@ class OpTableBuilder;
 // The argument of an operation called by name: from a button wired in a scene,
 // an animation event, or a message such as "ApplyDamage" with an amount.
 using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+// The identity of a member function, comparable without calling it.
+class MemberId {
+public:
+    template <typename M>
+        requires std::is_member_function_pointer_v<M>
+    static MemberId Of(M member) {
+        static_assert(sizeof(M) <= sizeof(Bytes), "member pointer too large for a MemberId");
+        MemberId id;
+        std::memcpy(id.bytes_.data(), &member, sizeof(M));
+        id.type_ = &typeid(M);
+        return id;
+    }
+    friend bool operator==(const MemberId& a, const MemberId& b) {
+        return a.type_ == b.type_ && a.bytes_ == b.bytes_;
+    }
+
+private:
+    using Bytes = std::array<unsigned char, 2 * sizeof(void*)>;
+    Bytes bytes_{};
+    const std::type_info* type_ = nullptr;
+};
+
+// Names an operation for delayed calls: the name its class's table gives it, so that a
+// call asked for by member and one asked for by name are the same operation. A member
+// that no table names is known by the member alone.
+class OpKey {
+public:
+    static OpKey Named(std::string_view name) {
+        OpKey key;
+        key.name_ = name;
+        return key;
+    }
+    static OpKey Unnamed(const MemberId& member) {
+        OpKey key;
+        key.member_ = member;
+        return key;
+    }
+    friend bool operator==(const OpKey& a, const OpKey& b) {
+        return a.name_ == b.name_ && a.member_ == b.member_;
+    }
+
+private:
+    std::string name_;
+    MemberId member_;
+};
 
 // The operations a component class offers to be called by name. A class builds its
 // table once (a function-local static) and returns it from Component::Operations().
@@ -30,6 +79,17 @@ public:
         for (const auto& entry : entries_)
             if (entry.name == name) return &entry.call;
         return nullptr;
+    }
+    // The name the table gives a member function, or null when it names none.
+    const std::string* NameOf(const MemberId& member) const {
+        for (const auto& entry : entries_)
+            if (entry.member == member) return &entry.name;
+        return nullptr;
+    }
+    // The key of a delayed call by member: its name when the table has one.
+    static OpKey KeyOf(const OpTable* table, const MemberId& member) {
+        const std::string* name = table ? table->NameOf(member) : nullptr;
+        return name ? OpKey::Named(*name) : OpKey::Unnamed(member);
     }
 
     // Loose conversion between the argument kinds, as data-driven calls need:
@@ -54,6 +114,7 @@ private:
     struct Entry {
         std::string name;
         Call call;
+        MemberId member;
     };
     std::vector<Entry> entries_;
 };
@@ -72,7 +133,8 @@ public:
                                        } else {
                                            (self.*op)(OpTable::Convert<Params...>(arg));
                                        }
-                                   }});
+                                   },
+                                   MemberId::Of(op)});
         return *this;
     }
     operator OpTable() const { return table_; }

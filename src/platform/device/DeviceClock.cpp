@@ -58,6 +58,9 @@ std::optional<LocalDateTime> LocalDateTime::ParseIso(std::string_view text) {
         return std::nullopt;
     const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!ymd.ok() || h > 23 || mi > 59 || s > 60) return std::nullopt;
+    // The clock counts nanoseconds in 64 bits: about 1678 to 2261. A year outside
+    // cannot be held, so it is no time of this clock.
+    if (y < 1678 || y > 2261) return std::nullopt;
     size_t pos = 19;
     nanoseconds fraction{0};
     if (pos < text.size() && text[pos] == '.') {

@@ -17,7 +17,8 @@ struct LocalDateTime {
     // the offset, the form in which the game keeps times as text.
     std::string ToIso() const;
     // Reads the form above (any number of fraction digits, "Z" or "+hh:mm"/"-hh:mm",
-    // or no offset meaning UTC); nullopt for anything else.
+    // or no offset meaning UTC); nullopt for anything else, and for a year the clock
+    // cannot hold (before 1678 or after 2261).
     static std::optional<LocalDateTime> ParseIso(std::string_view text);
 };
 

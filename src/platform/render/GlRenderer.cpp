@@ -240,14 +240,14 @@ struct GlRenderer::Impl {
         glUniform3fv(mesh.Uniform("uAmbientSky"), 1, glm::value_ptr(settings.ambientSky));
         glUniform3fv(mesh.Uniform("uAmbientGround"), 1, glm::value_ptr(settings.ambientGround));
         glUniform3fv(mesh.Uniform("uEye"), 1, glm::value_ptr(v.eye));
-        const glm::vec3 fog(settings.sky.patternColor);
+        const glm::vec3 fog(RenderSettings::skybox().patternColor);
         glUniform3fv(mesh.Uniform("uFogColor"), 1, glm::value_ptr(fog));
         glUniform1f(mesh.Uniform("uFogFar"), fogFar);
     }
 
     void DrawSky(const View& v) {
         const RenderSettings& settings = RenderSettings::Get();
-        const Material& m = settings.sky;
+        const Material& m = RenderSettings::skybox();
         glUseProgram(sky.id);
         const glm::mat4 inverse = glm::inverse(v.ViewProjection());
         glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
@@ -347,7 +347,7 @@ struct GlRenderer::Impl {
 
     void DrawScene(const View& v, bool withDebug) {
         const RenderSettings& settings = RenderSettings::Get();
-        const glm::vec3 clear(settings.sky.patternColor);
+        const glm::vec3 clear(RenderSettings::skybox().patternColor);
         glClearColor(clear.x, clear.y, clear.z, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);

@@ -1,15 +1,31 @@
 #include "platform/render/RenderSettings.h"
 
-namespace rf {
+#include "platform/core/Scene.h"
 
-RenderSettings::RenderSettings() {
+namespace rf {
+namespace {
+
+// Lives with its scene, so the next scene starts with a sky of its own.
+struct SceneLook : SceneSystem {
+    explicit SceneLook(Scene&) : skybox(RenderSettings::DefaultSky()) {}
+    Material skybox;
+};
+
+}  // namespace
+
+RenderSettings& RenderSettings::Get() { return Engine::Current().Service<RenderSettings>(); }
+
+Material& RenderSettings::skybox() {
+    return Engine::Current().BuildTarget().System<SceneLook>().skybox;
+}
+
+Material RenderSettings::DefaultSky() {
+    Material sky;
     sky.color = {0.26f, 0.48f, 0.86f, 1.f};
     sky.patternColor = {0.78f, 0.86f, 0.95f, 1.f};
     sky.unlit = true;
     sky.SetFloat("_Cover", 0.45f);
-    sky.SetFloat("_Rotation", 0.f);
+    return sky;
 }
-
-RenderSettings& RenderSettings::Get() { return Engine::Current().Service<RenderSettings>(); }
 
 }  // namespace rf

@@ -32,7 +32,7 @@ MeshInstance InstanceOf(const glm::mat4& model, const Material& m) {
     }
     i.color = m.color;
     i.patternColor = m.patternColor;
-    i.uv = {m.mainTextureOffset, m.mainTextureScale};
+    i.uv = {m.textureOffset, m.textureScale};
     i.params = {static_cast<float>(m.pattern), m.unlit ? 1.f : 0.f, 0.f, 0.f};
     return i;
 }

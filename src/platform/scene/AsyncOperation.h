@@ -10,10 +10,14 @@ struct AsyncState {
     float progress = 0.f;  // 0..1; 0.9 while a finished load waits for activation
     bool isDone = false;
     bool allowSceneActivation = true;
-    bool failed = false;  // the scene asked for does not exist; nothing will load
+    // The scene asked for is not in the build, or a later request replaced this one:
+    // nothing will load, and the operation is done at once (progress stays where it
+    // was) so that every routine awaiting it resumes.
+    bool failed = false;
 };
 
-// A scene load in progress. A routine may `co_await` it to wait for the new scene.
+// A scene load in progress. A routine may `co_await` it to wait for the new scene, or
+// for the news that it will not come (`failed()`).
 class AsyncOperation {
 public:
     AsyncOperation() : state_(std::make_shared<AsyncState>()) {}
@@ -21,6 +25,7 @@ public:
 
     float progress() const { return state_->progress; }
     bool isDone() const { return state_->isDone; }
+    bool failed() const { return state_->failed; }
     bool allowSceneActivation() const { return state_->allowSceneActivation; }
     void SetAllowSceneActivation(bool allow) { state_->allowSceneActivation = allow; }
     const std::shared_ptr<AsyncState>& State() const { return state_; }

@@ -1,18 +1,26 @@
 #include "platform/store/KeyValueStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/SaveFileScan.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <fcntl.h>
+#include <map>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 #include <utility>
@@ -23,17 +31,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Marks a SQLite file as a save of this game ("RFKV"), so that another program's
-// database in the save folder is recognised and never written to.
-constexpr int kApplicationId = 0x52464B56;
-constexpr int kSchemaVersion = 1;
-// Another process of the game may hold the write lock for the length of one write.
+// The application id marks a SQLite file as a save of this game, so that another
+// program's database in the save folder is recognised and never written to. Type
+// codes are fixed numbers, independent of the enum's order.
+using savefile::kApplicationId;
+using savefile::kSchemaVersion;
+using savefile::kTypeFloat;
+using savefile::kTypeInt;
+using savefile::kTypeText;
+// Another process of the game may hold the write lock for the length of one write,
+// or the open lock for the length of one open.
 constexpr int kBusyTimeoutMs = 2000;
-
-// Type codes as written in the file: fixed numbers, independent of the enum's order.
-constexpr int kTypeInt = 0;
-constexpr int kTypeFloat = 1;
-constexpr int kTypeText = 2;
 
 // `value` has no declared type so that it keeps the storage class each write binds
 // (a declared type would give it an affinity that turns the text "12" into 12).
@@ -46,8 +54,8 @@ constexpr const char* kCreateSchema =
     "COMMIT;";
 static_assert(kApplicationId == 1380338518 && kSchemaVersion == 1, "keep kCreateSchema in step");
 
-using StoredValue = std::variant<int, float, std::string>;
-using Rows = std::vector<std::pair<std::string, StoredValue>>;
+using StoredValue = savefile::StoredValue;
+using Rows = savefile::Rows;
 
 struct DatabaseCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -92,6 +100,35 @@ Database OpenDatabase(const fs::path& file, int flags) {
     return db;
 }
 
+// A "file:" URI of `file` with `query`; every byte that a URI could read as more
+// than a path byte is escaped.
+std::string FileUri(const fs::path& file, std::string_view query) {
+    std::error_code ec;
+    const std::string path = fs::absolute(file, ec).string();
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += fmt::format("%{:02X}", byte);
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+Database OpenUri(const std::string& uri) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    Database db(raw);
+    if (rc == SQLITE_OK) sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+}
+
 void KeepJournalOnClose(sqlite3* db, bool keep) {
     int flag = keep ? 1 : 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
@@ -100,6 +137,11 @@ void KeepJournalOnClose(sqlite3* db, bool keep) {
 
 std::string ErrorText(sqlite3* db) {
     return db != nullptr ? sqlite3_errmsg(db) : "no database";
+}
+
+bool IsBusyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool IsDamageCode(int rc) {
@@ -201,7 +243,8 @@ Rows ReadableRows(sqlite3* db) {
     return rows;
 }
 
-enum class OpenOutcome { Ready, Damaged, Unavailable };
+enum class OpenOutcome { Ready, Fresh, Damaged, Unavailable };
+enum class Access { ReadWrite, ReadOnly };
 
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Unavailable;
@@ -231,26 +274,55 @@ std::string ReadHeader(sqlite3* db, std::int64_t (&values)[3], bool& damaged) {
     return {};
 }
 
+// A read-only connection to `file`. A save in WAL mode needs its shared-memory file
+// beside it to be read; where that cannot be made (a read-only folder or mount) the
+// file is opened as immutable, which reads the main file as it stands.
+Database OpenReadOnly(const fs::path& file) {
+    Database db = OpenUri(FileUri(file, "mode=ro"));
+    std::string ignored;
+    const int rc = db ? QueryText(db.get(), "PRAGMA application_id", ignored) : SQLITE_CANTOPEN;
+    if (rc == SQLITE_OK || IsDamageCode(rc)) return db;
+    return OpenUri(FileUri(file, "immutable=1"));
+}
+
+// Switches the file to its write-ahead journal. Another process that is opening the
+// same save at this moment makes the switch busy; it is tried again for as long as
+// a busy write would be waited for.
+int SwitchToWal(sqlite3* db, std::string& journal) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    int rc = SQLITE_OK;
+    while (IsBusyCode(rc = QueryText(db, "PRAGMA journal_mode = WAL", journal)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return rc;
+}
+
 // Opens `file` and decides whether it is a save of this game (or a new, empty file
 // that becomes one). A file of any other kind is reported before anything is written
-// to it.
-OpenResult TryOpen(const fs::path& file) {
+// to it. Read-only, a new or empty file is Fresh and nothing is created.
+OpenResult TryOpen(const fs::path& file, Access access = Access::ReadWrite) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (fs::is_directory(status)) return Failure(OpenOutcome::Damaged, "it is a folder");
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         return Failure(OpenOutcome::Damaged, "it is not a regular file");
     }
+    const bool writing = access == Access::ReadWrite;
+    if (!writing && !fs::exists(status)) return Failure(OpenOutcome::Fresh, "there is no save");
 
-    Database db = OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (sqlite3_errcode(db.get()) != SQLITE_OK) {
+    Database db = writing ? OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+                          : OpenReadOnly(file);
+    // A read-only open has already tried a first read; damage is judged below.
+    if (const int rc = sqlite3_errcode(db.get()); rc != SQLITE_OK && !IsDamageCode(rc)) {
         return Failure(OpenOutcome::Unavailable, ErrorText(db.get()));
     }
+    // Set before the first statement: another process may hold the file for a moment.
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     // Until the file is known to be a save, closing must leave it and its journal
     // exactly as found (SQLite would otherwise checkpoint or delete the journal).
     KeepJournalOnClose(db.get(), true);
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    if (writing && sqlite3_db_readonly(db.get(), "main") == 1) {
         return Failure(OpenOutcome::Unavailable, "the file is read-only");
     }
 
@@ -261,6 +333,7 @@ OpenResult TryOpen(const fs::path& file) {
     }
     const auto [objects, applicationId, version] = header;
     const bool fresh = objects == 0 && applicationId == 0 && version == 0;
+    if (fresh && !writing) return Failure(OpenOutcome::Fresh, "the save is empty");
     if (!fresh) {
         if (applicationId != kApplicationId) {
             return Failure(OpenOutcome::Damaged, "it is a database of another program");
@@ -284,12 +357,13 @@ OpenResult TryOpen(const fs::path& file) {
             return Failure(OpenOutcome::Damaged, "its table of keys is missing");
         }
     }
+    if (!writing) return OpenResult{OpenOutcome::Ready, std::move(db), {}, {}};
 
     // A save holds a few hundred short entries, and writing the journal frame of one
     // page is most of what a write costs: 1 KiB pages make writes half again as fast.
     if (fresh) sqlite3_exec(db.get(), "PRAGMA page_size = 1024", nullptr, nullptr, nullptr);
     std::string journal;
-    if (QueryText(db.get(), "PRAGMA journal_mode = WAL", journal) != SQLITE_OK) {
+    if (SwitchToWal(db.get(), journal) != SQLITE_OK) {
         return Failure(OpenOutcome::Unavailable, ErrorText(db.get()));
     }
     if (journal != "wal") {
@@ -306,23 +380,32 @@ OpenResult TryOpen(const fs::path& file) {
     return OpenResult{OpenOutcome::Ready, std::move(db), {}, {}};
 }
 
-// Moves a damaged save and its journal files to `save.db.damaged-YYYYMMDD-HHMMSS`
-// (and `...-wal`, `...-shm`, so that the moved copy still opens with its journal).
-// A journal left behind would be replayed into the fresh save, so one that cannot
-// be moved is deleted, and if even that fails the move counts as failed.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+std::string Stamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
 
-    const std::string base = file.string() + ".damaged-" + stamp;
+// `base`, or `base-2`, `base-3`, ... : the first name not taken.
+fs::path FreeName(const std::string& base) {
     fs::path target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
         target = fmt::format("{}-{}", base, n);
     }
+    return target;
+}
+
+// Moves a damaged save and its journal files to `save.db.damaged-YYYYMMDD-HHMMSS`
+// (and `...-wal`, `...-shm`, so that the moved copy still opens with its journal).
+// A journal left behind would be replayed into the fresh save, so one that cannot
+// be moved is deleted, and if even that fails the move counts as failed.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    const fs::path target = FreeName(file.string() + ".damaged-" + Stamp());
+    std::error_code ec;
     fs::rename(file, target, ec);
     if (ec) {
         error = ec.message();
@@ -343,15 +426,72 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
 
 // What a save that cannot be opened for writing still holds, for a session in memory.
 Rows ReadOnlyRows(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return {};
-    Database db = OpenDatabase(file, SQLITE_OPEN_READONLY);
-    std::string applicationId;
-    if (QueryText(db.get(), "PRAGMA application_id", applicationId) != SQLITE_OK ||
-        applicationId != std::to_string(kApplicationId)) {
-        return {};
+    OpenResult opened = TryOpen(file, Access::ReadOnly);
+    if (opened.outcome != OpenOutcome::Ready) return {};
+    return ReadableRows(opened.db.get());
+}
+
+// Every entry that SQLite can still read, completed by what the pages of the file
+// give for keys SQLite could not reach.
+Rows Salvage(const fs::path& file, Rows readable) {
+    std::map<std::string, StoredValue> rows(std::make_move_iterator(readable.begin()),
+                                            std::make_move_iterator(readable.end()));
+    for (auto& row : savefile::SalvageRows(file)) rows.insert(std::move(row));
+    return Rows(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
+// Which file sits at a path, to tell whether it is still the one that was judged.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const fs::path& file) {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) return std::nullopt;
+    return FileId{info.st_dev, info.st_ino};
+}
+
+// Held while a save is opened, checked, moved aside or created: two processes of the
+// game that open one save at once take turns, so one never moves aside the fresh
+// save that the other has just started. A lock file beside the save, locked with
+// flock (released by the system when a process dies). Where no lock file can be made
+// (a read-only folder) nothing can be moved or created either, and none is taken.
+class OpenLock {
+  public:
+    explicit OpenLock(const fs::path& file) {
+        fd_ = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
     }
-    return ReadableRows(db.get());
+    ~OpenLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// A journal beside a save that holds frames SQLite will drop is reported, as a
+// damaged save is, and a copy of it is kept beside the save.
+void ReportDamagedJournal(const fs::path& file) {
+    const savefile::JournalCheck check = savefile::CheckJournal(file);
+    if (check.framesLost == 0) return;
+    const fs::path journal = file.string() + "-wal";
+    const fs::path copy = FreeName(journal.string() + ".damaged-" + Stamp());
+    std::error_code ec;
+    fs::copy_file(journal, copy, ec);
+    const std::string kept =
+        ec ? fmt::format("it cannot be copied aside ({})", ec.message())
+           : fmt::format("a copy is kept as '{}'", copy.string());
+    Log::Warning(
+        "Save journal '{}' is damaged: the last {} of its {} frames cannot be replayed and the "
+        "writes they held are lost; {}",
+        journal.string(), check.framesLost, check.framesInFile, kept);
 }
 
 }  // namespace
@@ -482,7 +622,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& file) {
     auto inMemory = [](const Rows& rows, const std::string& why) {
-        Log::Error("{}; the game runs without saving this session", why);
+        const std::string playing =
+            rows.empty() ? std::string()
+                         : fmt::format(" (playing with the {} entries it holds)", rows.size());
+        Log::Error("{}; the game runs without saving this session{}", why, playing);
         std::unique_ptr<KeyValueStore> store = OpenInMemory();
         store->impl_->Insert(rows);
         return store;
@@ -499,37 +642,89 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& file) {
                                         file.parent_path().string(), ec.message()));
     }
 
-    OpenResult opened = TryOpen(file);
-    if (opened.outcome == OpenOutcome::Ready) return onFile(std::move(opened.db));
-    if (opened.outcome == OpenOutcome::Unavailable) {
-        const std::string why = fmt::format("Save file '{}' cannot be opened for writing ({})",
-                                            file.string(), opened.reason);
-        return inMemory(ReadOnlyRows(file), why);
-    }
+    OpenLock lock(file);
+    if (fs::is_regular_file(file, ec)) ReportDamagedJournal(file);
+    // The file judged damaged is moved only while it is still the one at the path.
+    // Under the lock nothing of ours replaces it; a second look costs one stat.
+    for (int attempt = 0;; ++attempt) {
+        const std::optional<FileId> judged = IdOf(file);
+        OpenResult opened = TryOpen(file);
+        if (opened.outcome == OpenOutcome::Ready) return onFile(std::move(opened.db));
+        if (opened.outcome != OpenOutcome::Damaged) {
+            const std::string why = fmt::format(
+                "Save file '{}' cannot be opened for writing ({})", file.string(), opened.reason);
+            return inMemory(ReadOnlyRows(file), why);
+        }
+        if (IdOf(file) != judged && attempt < 3) continue;
 
-    const std::string what =
-        fmt::format("Save file '{}' was not a readable save ({})", file.string(), opened.reason);
-    std::string error;
-    const std::optional<fs::path> moved = MoveAside(file, error);
-    if (!moved) {
-        return inMemory(opened.salvaged,
-                        fmt::format("{} and cannot be moved aside ({})", what, error));
+        const Rows salvaged = Salvage(file, std::move(opened.salvaged));
+        const std::string what = fmt::format("Save file '{}' was not a readable save ({})",
+                                             file.string(), opened.reason);
+        std::string error;
+        const std::optional<fs::path> moved = MoveAside(file, error);
+        if (!moved) {
+            return inMemory(salvaged,
+                            fmt::format("{} and cannot be moved aside ({})", what, error));
+        }
+        OpenResult fresh = TryOpen(file);
+        if (fresh.outcome != OpenOutcome::Ready) {
+            return inMemory(
+                salvaged,
+                fmt::format("{}, was moved to '{}', and a fresh save cannot be started ({})",
+                            what, moved->string(), fresh.reason));
+        }
+        const std::string kept =
+            salvaged.empty()
+                ? std::string(", with no entry that could be kept")
+                : fmt::format(", keeping the {} entries that could still be read",
+                              salvaged.size());
+        Log::Warning("{}; moved it to '{}' and started a fresh save{}", what, moved->string(),
+                     kept);
+        std::unique_ptr<KeyValueStore> store = onFile(std::move(fresh.db));
+        store->impl_->Insert(salvaged);
+        return store;
     }
-    OpenResult fresh = TryOpen(file);
-    if (fresh.outcome != OpenOutcome::Ready) {
-        return inMemory(
-            opened.salvaged,
-            fmt::format("{}, was moved to '{}', and a fresh save cannot be started ({})", what,
-                        moved->string(), fresh.reason));
+}
+
+KeyValueStore::ReadOpen KeyValueStore::OpenForReading(const fs::path& file) {
+    ReadOpen result;
+    std::error_code ec;
+    const fs::path folder = file.parent_path();
+    if (!folder.empty()) {
+        const fs::file_status status = fs::status(folder, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            result.status = ReadStatus::Unavailable;
+            result.reason = fmt::format("the save folder '{}' cannot be read ({})",
+                                        folder.string(), ec.message());
+            return result;
+        }
+        if (fs::exists(status) && !fs::is_directory(status)) {
+            result.status = ReadStatus::Unavailable;
+            result.reason = fmt::format("'{}' is not a folder", folder.string());
+            return result;
+        }
     }
-    const std::string kept = opened.salvaged.empty()
-                                 ? std::string()
-                                 : fmt::format(", keeping the {} entries that could still be read",
-                                               opened.salvaged.size());
-    Log::Warning("{}; moved it to '{}' and started a fresh save{}", what, moved->string(), kept);
-    std::unique_ptr<KeyValueStore> store = onFile(std::move(fresh.db));
-    store->impl_->Insert(opened.salvaged);
-    return store;
+    OpenResult opened = TryOpen(file, Access::ReadOnly);
+    switch (opened.outcome) {
+        case OpenOutcome::Ready:
+            result.status = ReadStatus::Ready;
+            result.store = std::unique_ptr<KeyValueStore>(
+                new KeyValueStore(std::make_unique<Impl>(std::move(opened.db), file)));
+            break;
+        case OpenOutcome::Fresh:
+            result.status = ReadStatus::Empty;
+            result.store = OpenInMemory();
+            break;
+        case OpenOutcome::Damaged:
+            result.status = ReadStatus::Damaged;
+            result.reason = std::move(opened.reason);
+            break;
+        case OpenOutcome::Unavailable:
+            result.status = ReadStatus::Unavailable;
+            result.reason = std::move(opened.reason);
+            break;
+    }
+    return result;
 }
 
 fs::path KeyValueStore::DefaultSaveDir() {

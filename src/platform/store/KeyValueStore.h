@@ -40,9 +40,12 @@ namespace rf {
 // NaN.
 //
 // Opening never fails: a file that is not a readable save is moved aside under a
-// dated name (with its journal files) and a fresh save is started, and when no file
-// can be opened at all the store runs in memory for this session (IsPersistent()
-// tells). Each of these cases logs one line that says what happened.
+// dated name (with its journal files) and a fresh save is started with every entry
+// that can still be read from it (through SQLite, and page by page where SQLite
+// gives up, as for a file cut short). When no file can be opened for writing the
+// store runs in memory for this session (IsPersistent() tells), with the entries a
+// read-only save holds. A journal that is damaged beside a good save is reported
+// with the number of frames lost. Each of these cases logs one line.
 //
 // One store object is used from one thread at a time.
 class KeyValueStore {
@@ -57,8 +60,21 @@ class KeyValueStore {
 
     static constexpr std::string_view kSaveFileName = "save.db";
 
-    // Opens (or creates) the save at `file`, creating its folder if missing.
+    // Opens (or creates) the save at `file`, creating its folder if missing. Two
+    // processes that open one save at once take turns (a lock file beside it), so
+    // neither moves aside a save the other has just started.
     static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file);
+
+    enum class ReadStatus { Ready, Empty, Damaged, Unavailable };
+    struct ReadOpen {
+        ReadStatus status = ReadStatus::Unavailable;
+        std::unique_ptr<KeyValueStore> store;  // set for Ready, and an empty one for Empty
+        std::string reason;                    // why not, for Damaged and Unavailable
+    };
+    // Opens the save at `file` only to read it: nothing is created, moved or
+    // repaired. A missing or empty save is Empty; a file that OpenFile would move
+    // aside is Damaged. A save in a read-only place is read as it stands.
+    static ReadOpen OpenForReading(const std::filesystem::path& file);
     // A store that lives as long as the object; for tests and for the fallback.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
     // $XDG_DATA_HOME/robotforms, or ~/.local/share/robotforms when that is unset.

@@ -18,10 +18,11 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "usage: robotforms store list\n"
-    "       robotforms store get KEY\n"
-    "       robotforms store set KEY VALUE [int|float|text]\n"
-    "       robotforms store delete KEY\n";
+    "usage: robotforms store list [--save-dir DIR]\n"
+    "       robotforms store get KEY [--save-dir DIR]\n"
+    "       robotforms store set KEY VALUE [int|float|text] [--save-dir DIR]\n"
+    "       robotforms store delete KEY [--save-dir DIR]\n"
+    "       robotforms store repair [--save-dir DIR]\n";
 
 using ValueType = KeyValueStore::ValueType;
 
@@ -53,6 +54,13 @@ ValueType InferType(std::string_view value) {
     return ValueType::Text;
 }
 
+// Digits with an optional sign: what a player means as a whole number.
+bool LooksWhole(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    return !text.empty() &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string EscapeForList(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
@@ -80,6 +88,17 @@ std::string EscapeForList(std::string_view text) {
 int Usage(std::ostream& err, std::string_view problem) {
     err << "robotforms store: " << problem << "\n" << kUsage;
     return kExitUsage;
+}
+
+// A usage error about a value: said in one line, without the whole usage.
+int Refuse(std::ostream& err, std::string_view problem) {
+    err << "robotforms store: " << problem << "\n";
+    return kExitUsage;
+}
+
+int Failure(std::ostream& err, std::string_view problem) {
+    err << "robotforms store: " << problem << "\n";
+    return kExitFailure;
 }
 
 int Set(KeyValueStore& store, const std::string& key, const std::string& value, ValueType type,
@@ -114,8 +133,8 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem:
     }
 
     std::optional<ValueType> setType;
-    if (command == "list") {
-        if (args.size() != 1) return Usage(err, "list takes no arguments");
+    if (command == "list" || command == "repair") {
+        if (args.size() != 1) return Usage(err, command + " takes no arguments");
     } else if (command == "get" || command == "delete") {
         if (args.size() != 2) return Usage(err, command + " takes one KEY");
     } else if (command == "set") {
@@ -124,6 +143,11 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem:
         const std::string& value = args[2];
         if (args.size() == 3) {
             setType = InferType(value);
+            if (LooksWhole(value) && *setType != ValueType::Int) {
+                return Refuse(err, "'" + value +
+                                       "' is a whole number outside the store's 32-bit range; "
+                                       "add 'float' or 'text' to store it as that");
+            }
         } else {
             setType = ParseTypeName(args[3]);
             if (!setType) return Usage(err, "unknown type '" + args[3] + "' (int, float or text)");
@@ -134,22 +158,42 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem:
                 return Usage(err, "'" + value + "' is not a valid " +
                                       std::string(KeyValueStore::TypeName(*setType)));
             }
+            if (*setType == ValueType::Float && !std::isfinite(*ParseFloat(value))) {
+                return Refuse(err, "'" + value + "' is not a finite number; the game reads no "
+                                                 "such float");
+            }
         }
     } else {
         return Usage(err, "unknown command '" + command + "'");
     }
+    if (args.size() > 1 && args[1].empty()) return Refuse(err, "a key cannot be empty");
 
     const std::filesystem::path file = saveDir / KeyValueStore::kSaveFileName;
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-    // Reading or deleting never creates a save: a missing one is an empty one.
-    std::unique_ptr<KeyValueStore> store =
-        exists || setType ? KeyValueStore::OpenFile(file) : KeyValueStore::OpenInMemory();
-    if ((exists || setType) && !store->IsPersistent()) {
-        err << "robotforms store: cannot open the save " << file.string() << "\n";
-        return kExitFailure;
+    const std::string name = file.string();
+    if (command == "set" || command == "repair") {
+        // Writing opens the save as the game does: a damaged one is moved aside.
+        std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenFile(file);
+        if (!store->IsPersistent()) return Failure(err, "cannot open the save " + name);
+        if (command == "set") return Set(*store, args[1], args[2], *setType, err);
+        out << "the save " << name << " is in order and holds " << store->List().size()
+            << " entries\n";
+        return kExitOk;
     }
 
+    // Reading or deleting never creates a save, and never moves the player's file.
+    KeyValueStore::ReadOpen read = KeyValueStore::OpenForReading(file);
+    switch (read.status) {
+        case KeyValueStore::ReadStatus::Damaged:
+            return Failure(err, "damaged save " + name + " (" + read.reason +
+                                    "); run the game or `robotforms store repair` to move it "
+                                    "aside");
+        case KeyValueStore::ReadStatus::Unavailable:
+            return Failure(err, "cannot open the save " + name + " (" + read.reason + ")");
+        case KeyValueStore::ReadStatus::Empty:
+        case KeyValueStore::ReadStatus::Ready:
+            break;
+    }
+    std::unique_ptr<KeyValueStore> store = std::move(read.store);
     if (command == "list") {
         for (const KeyValueStore::Entry& entry : store->List()) {
             out << EscapeForList(entry.key) << '\t' << KeyValueStore::TypeName(entry.type) << '\t'
@@ -158,22 +202,15 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem:
         return kExitOk;
     }
     const std::string& key = args[1];
-    if (command == "set") return Set(*store, key, args[2], *setType, err);
-    if (!store->HasKey(key)) {
-        err << "robotforms store: no key '" << key << "' in " << file.string() << "\n";
-        return kExitFailure;
-    }
+    if (!store->HasKey(key)) return Failure(err, "no key '" + key + "' in " + name);
     if (command == "delete") {
+        store = KeyValueStore::OpenFile(file);
+        if (!store->IsPersistent()) return Failure(err, "cannot open the save " + name);
         if (store->DeleteKey(key)) return kExitOk;
-        err << "robotforms store: could not delete key '" << key << "' in " << file.string()
-            << "\n";
-        return kExitFailure;
+        return Failure(err, "could not delete key '" + key + "' in " + name);
     }
     const std::optional<KeyValueStore::Entry> entry = store->GetEntry(key);
-    if (!entry) {
-        err << "robotforms store: key '" << key << "' in " << file.string() << " cannot be read\n";
-        return kExitFailure;
-    }
+    if (!entry) return Failure(err, "key '" + key + "' in " + name + " cannot be read");
     out << entry->value << '\n';
     return kExitOk;
 }

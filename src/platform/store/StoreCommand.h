@@ -18,10 +18,16 @@ namespace rf {
 //   set KEY VALUE [int|float|text]    without a type: int when VALUE is a whole 32-bit
 //                                     number, else float when it is a finite number,
 //                                     else text
+//                                     (a whole number outside 32 bits is refused)
 //   delete KEY
+//   repair                            opens the save as the game's start does: a
+//                                     damaged one is moved aside, keeping the entries
+//                                     that can still be read
 // Returns 0 on success, 1 when the key is missing or the save cannot be read or
-// written, 2 on a usage error (also for a VALUE that is not of the type named).
-// Only `set` creates a save that does not exist yet.
+// written, 2 on a usage error (also for a VALUE that is not of the type named, a
+// float that is not finite, an empty KEY). `list` and `get` never create, move or
+// repair a save: a damaged one is reported with exit 1. Only `set` and `repair`
+// create a save that does not exist yet.
 int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem::path& saveDir,
                     std::ostream& out, std::ostream& err);
 

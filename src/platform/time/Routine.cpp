@@ -2,13 +2,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/time/Time.h"
 
 #include <exception>
 
 namespace rf {
-namespace {
-constexpr double kTimeSlack = 1e-6;  // as the scheduler: frame-time sums run a hair short
-}
 
 void Routine::promise_type::unhandled_exception() {
     try {

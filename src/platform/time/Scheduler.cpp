@@ -1,15 +1,11 @@
 #include "platform/time/Scheduler.h"
 
 #include "platform/core/Component.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 
 namespace rf {
-namespace {
-// Frame times are sums of floats; a call due "at 2 s" must not slip a frame because
-// the sum came out a hair short.
-constexpr double kTimeSlack = 1e-6;
-}  // namespace
 
 void Scheduler::Add(const Component& owner, OpKey key, std::function<void()> call, double now,
                     double delay, double repeatRate) {

@@ -1,45 +1,15 @@
 #pragma once
 
+#include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
 
-#include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace rf {
 
 class Component;
-
-// Names a delayed operation: the member function itself, or a name from data.
-class OpKey {
-public:
-    template <typename M>
-    static OpKey Of(M member) {
-        static_assert(sizeof(M) <= sizeof(Bytes), "member pointer too large for an OpKey");
-        OpKey key;
-        std::memcpy(key.bytes_.data(), &member, sizeof(M));
-        key.type_ = &typeid(M);
-        return key;
-    }
-    static OpKey Named(std::string name) {
-        OpKey key;
-        key.name_ = std::move(name);
-        return key;
-    }
-    friend bool operator==(const OpKey& a, const OpKey& b) {
-        return a.bytes_ == b.bytes_ && a.type_ == b.type_ && a.name_ == b.name_;
-    }
-
-private:
-    using Bytes = std::array<unsigned char, 2 * sizeof(void*)>;
-    Bytes bytes_{};
-    const std::type_info* type_ = nullptr;
-    std::string name_;
-};
 
 // Delayed calls by operation, in game time: they stand still while the time scale
 // is 0. A call is due in the first frame whose game time has reached its time; due

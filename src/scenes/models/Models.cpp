@@ -132,7 +132,7 @@ GameObject& BuildTankModel(Transform* parent, int skin) {
         Material& m = MaterialOf(track);
         m.pattern = TexturePattern::Stripes;
         m.patternColor = {0.3f, 0.3f, 0.32f, 1.f};
-        m.mainTextureScale = {3.f, 1.f};
+        m.textureScale = {3.f, 1.f};
     }
     GameObject& turret = Joint("Turret", at, {0, 1.3f, -0.2f});
     Part("Dome", &turret.transform(), Shape::Cube, {0, 0.25f, 0}, {1.8f, 0.55f, 2.f}, paint);
@@ -226,7 +226,7 @@ GameObject& BuildBusModel(Transform* parent) {
     Material& glass = MaterialOf(windows);
     glass.pattern = TexturePattern::Stripes;
     glass.patternColor = yellow;
-    glass.mainTextureScale = {1.f, 1.f};
+    glass.textureScale = {1.f, 1.f};
     Part("Windscreen", at, Shape::Cube, {0, 2.2f, 4.51f}, {2.3f, 1.2f, 0.04f}, palette::kGlass);
     Part("Bumper", at, Shape::Cube, {0, 0.55f, 4.55f}, {2.5f, 0.3f, 0.15f}, palette::kJoint);
     Part("Stripe", at, Shape::Cube, {0, 1.3f, 0}, {2.62f, 0.15f, 9.02f}, palette::kJoint);

@@ -13,7 +13,7 @@ class Transform;
 //   robot          Head, LeftArm, RightArm, LeftLeg, RightLeg, MissileLauncherLeft/Right
 //   car / bus      WheelFL, WheelFR, WheelRL, WheelRR (turning about their axles)
 //   tank           Turret (turns about Y), Barrel (under Turret), TrackLeft/TrackRight
-//                  (a striped material whose mainTextureOffset scrolls as it drives)
+//                  (a striped material whose textureOffset scrolls as it drives)
 //   helicopter     MainRotor (spins about Y), TailRotor (spins about X)
 //   jet            Exhaust (a flame effect), LeftFlap, RightFlap
 //   dragon         Neck, Head, Jaw, LeftWing, RightWing (beat about Z), Tail,

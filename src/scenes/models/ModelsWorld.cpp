@@ -149,7 +149,7 @@ GameObject& BuildBuildingModel(Transform* parent, float width, float height, flo
     Material& m = MaterialOf(body);
     m.pattern = variant % 2 ? TexturePattern::Checker : TexturePattern::Stripes;
     m.patternColor = palette::kWindow;
-    m.mainTextureScale = {std::max(width, depth) / 12.f, height / 12.f};
+    m.textureScale = {std::max(width, depth) / 12.f, height / 12.f};
     Part("Roof", at, Shape::Cube, {0, height + 0.2f, 0}, {width + 0.4f, 0.4f, depth + 0.4f},
          palette::kRoof);
     Part("Door", at, Shape::Cube, {0, 1.3f, depth / 2 + 0.02f}, {2.f, 2.6f, 0.1f},
@@ -179,7 +179,7 @@ GameObject& BuildPropModel(Transform* parent, int kind) {
             Material& m = MaterialOf(box);
             m.pattern = TexturePattern::Stripes;
             m.patternColor = {0.5f, 0.33f, 0.17f, 1.f};
-            m.mainTextureScale = {0.5f, 1.f};
+            m.textureScale = {0.5f, 1.f};
             break;
         }
         case 3:  // traffic cone

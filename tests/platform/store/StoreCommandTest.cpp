@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -18,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Result {
     int code = -1;
@@ -69,7 +72,7 @@ TEST_F(StoreCommandTest, SetStoresTheTypeAskedForOrTheOneTheValueReadsAs) {
     const std::vector<SetCase> cases = {
         {{}, "42", "int", "42"},
         {{}, "-7", "int", "-7"},
-        {{},
+        {{"float"},
          "2147483648",
          "float",
          "2147483600"},  // One past the int range; shortest float digits.
@@ -83,7 +86,6 @@ TEST_F(StoreCommandTest, SetStoresTheTypeAskedForOrTheOneTheValueReadsAs) {
         {{}, "", "text", ""},
         {{"text"}, "5", "text", "5"},
         {{"float"}, "5", "float", "5"},
-        {{"float"}, "inf", "float", "inf"},
         {{"int"}, "-2147483648", "int", "-2147483648"},
     };
     for (const SetCase& c : cases) {
@@ -135,6 +137,69 @@ TEST_F(StoreCommandTest, UsageErrorsExitWithTwoAndChangeNothing) {
     EXPECT_EQ(Run({"list"}).out, "");
 }
 
+TEST_F(StoreCommandTest, ValuesTheGameCannotHoldAreRefusedInOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"set", "k", "99999999999"},  // a whole number is never quietly stored as a float
+        {"set", "k", "-2147483649"},
+        {"set", "k", "inf", "float"},
+        {"set", "k", "nan", "float"},
+        {"set", "", "1"},
+        {"get", ""},
+        {"delete", ""},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(fmt::format("{}", fmt::join(args, " ")));
+        const Result result = Run(args);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_THAT(result.err, ::testing::StartsWith("robotforms store: "));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    EXPECT_EQ(Run({"list"}).out, "");
+}
+
+TEST_F(StoreCommandTest, ReadingADamagedSaveReportsItAndRepairMovesItAside) {
+    {
+        auto store = OpenSave();
+        store->SetInt("CurrentLevel", 6);
+        for (int i = 0; i < 100; ++i) store->SetString(fmt::format("zfill{:03}", i), "filler");
+    }
+    const fs::path save = dir_ / KeyValueStore::kSaveFileName;
+    std::string bytes;
+    {
+        std::ifstream in(save, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bytes.resize(bytes.size() - 1536);  // cut short, as by a full disk
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << bytes;
+
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"list"}, {"get", "CurrentLevel"}}) {
+        const Result read = Run(args);
+        EXPECT_EQ(read.code, 1);
+        EXPECT_THAT(read.err, HasSubstr("damaged save"));
+        EXPECT_THAT(read.err, HasSubstr("robotforms store repair"));
+        EXPECT_THAT(read.err, Not(HasSubstr("no key")));
+    }
+    EXPECT_EQ(fs::file_size(save), bytes.size()) << "a read never moves the player's file";
+
+    EXPECT_EQ(Run({"repair"}).code, 0);
+    EXPECT_NE(fs::file_size(save), bytes.size());
+    EXPECT_EQ(Run({"get", "CurrentLevel"}).out, "6\n") << "repair keeps what can be read";
+}
+
+TEST_F(StoreCommandTest, ASaveFolderThatCannotBeUsedFailsEveryCommand) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "blocker") << "a file where the save folder should be";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"get", "mode"}, {"delete", "mode"}, {"set", "mode", "1"}, {"repair"}}) {
+        SCOPED_TRACE(args[0]);
+        const Result result = RunIn(dir_ / "blocker", args);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_THAT(result.err, HasSubstr("cannot open the save"));
+        EXPECT_THAT(result.err, Not(HasSubstr("no key")));
+    }
+}
+
 TEST_F(StoreCommandTest, MissingKeysExitWithOneAndAMessage) {
     ASSERT_EQ(Run({"set", "totalGolds", "300"}).code, 0);
     const Result get = Run({"get", "totalgolds"});
@@ -178,14 +243,6 @@ TEST_F(StoreCommandTest, ReadingAMissingSaveCreatesNothing) {
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(RunIn(missing, {"set", "mode", "2"}).code, 0);
     EXPECT_EQ(RunIn(missing, {"get", "mode"}).out, "2\n");
-}
-
-TEST_F(StoreCommandTest, AnUnwritableSaveIsAFailureNotASilentSuccess) {
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "blocker") << "a file where the save folder should be";
-    const Result set = RunIn(dir_ / "blocker", {"set", "mode", "1"});
-    EXPECT_EQ(set.code, 1);
-    EXPECT_THAT(set.err, HasSubstr("cannot open the save"));
 }
 
 }  // namespace

@@ -98,6 +98,29 @@ TEST_F(DelayedCallTest, ByNameThroughTheOperationTable) {
     EXPECT_TRUE(world.Logged("no operation \"NoSuchOperation\""));
 }
 
+// A member the class's table names and that name are one operation, whichever
+// spelling asks, cancels or looks.
+TEST_F(DelayedCallTest, MemberAndNameAreOneOperation) {
+    clock->Invoke(&Clockwork::Ring, 0.1f);
+    EXPECT_TRUE(clock->IsInvoking("Ring"));
+    clock->CancelInvoke("Ring");
+    EXPECT_FALSE(clock->IsInvoking(&Clockwork::Ring));
+
+    clock->Invoke("Ring", 0.1f);
+    EXPECT_TRUE(clock->IsInvoking(&Clockwork::Ring));
+    clock->CancelInvoke(&Clockwork::Ring);
+    EXPECT_FALSE(clock->IsInvoking("Ring"));
+
+    // A member no table names is still its own operation, apart from the others.
+    clock->Invoke(&Clockwork::Tick, 0.1f);
+    clock->Invoke(&Clockwork::Ring, 0.1f);
+    clock->CancelInvoke(&Clockwork::Tick);
+    EXPECT_FALSE(clock->IsInvoking(&Clockwork::Tick));
+    EXPECT_TRUE(clock->IsInvoking("Ring"));
+    world.Step(0.1f);
+    EXPECT_THAT(journal, ElementsAre("Ring@2"));
+}
+
 TEST_F(DelayedCallTest, DisabledComponentsStillRunTheirCallsDestroyedOnesDoNot) {
     clock->Invoke(&Clockwork::Ring, 0.1f);
     clock->SetEnabled(false);

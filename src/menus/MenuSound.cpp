@@ -1,0 +1,19 @@
+#include "menus/MenuSound.h"
+
+#include "level/ShowHide.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+
+#include <string>
+
+namespace rf {
+
+void PlayClick(const Component& owner, const AudioClipRef& clip, std::string_view field) {
+    AudioSource* source = owner.GetComponent<AudioSource>();
+    if (!Present(source != nullptr, std::string(field) + " (its audio source)") ||
+        !Present(static_cast<bool>(clip), field))
+        return;
+    source->PlayOneShot(clip);
+}
+
+}  // namespace rf

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+
+namespace rf {
+
+class Component;
+
+// Plays a click once through the audio source on the component's own object; an
+// object without one, or no clip, plays nothing (logged once).
+void PlayClick(const Component& owner, const AudioClipRef& clip, std::string_view field);
+
+}  // namespace rf

@@ -1,0 +1,29 @@
+#include "menus/VehicleSelection.h"
+
+#include "level/ShowHide.h"
+#include "platform/core/SafeAccess.h"
+#include "platform/render/MeshRenderer.h"
+#include "progress/SaveKeys.h"
+
+namespace rf {
+
+VehicleSelection::VehicleSelection()
+    : ItemSelection({"VehicleSelection", keys::kVehicleIndex, &keys::VehiclePurchaseKey, 3,
+                     {0, 5000, 10000, 20000}}) {}
+
+void VehicleSelection::Awake() { instance = this; }
+
+void VehicleSelection::RobotPowers() {
+    for (const Ref<GameObject>& panel : robotPowers)
+        SetShown(panel, false, "VehicleSelection.robotPowers entry");
+    if (Ref<GameObject>* panel = ElementAt(robotPowers, vIndex, "VehicleSelection.robotPowers"))
+        SetShown(*panel, true, "VehicleSelection.robotPowers entry");
+}
+
+void VehicleSelection::ShowMaterial() {
+    if (!mat) return;
+    if (const Material* material = ElementAt(color, vIndex, "VehicleSelection.color"))
+        mat->material = *material;
+}
+
+}  // namespace rf

@@ -1,0 +1,94 @@
+#include "scenes/MainMenuEffects.h"
+
+#include "effects/ButtonEffect.h"
+#include "effects/MainMenuRotator.h"
+#include "effects/UI_SlideIn.h"
+#include "effects/jellyeffect.h"
+#include "effects/jellyeffect_mode.h"
+#include "level/RewardClaimCanvas.h"
+#include "level/ShowHide.h"
+#include "menus/MianmenuUimanager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "progress/DailyRewardsInterface.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SceneKit.h"
+
+namespace rf {
+namespace {
+
+// Quick enough that a panel is in place within about half a second at 60 frames a
+// second, and in real time, so a paused game still sees it arrive.
+constexpr float kSlideSpeed = 9.f;
+
+void SlideIn(GameObject* panel, SlideType from, float delay = 0.f) {
+    if (!Present(panel != nullptr, "a menu panel to slide in")) return;
+    auto& slide = panel->AddComponent<UI_SlideIn>();
+    slide.slideType = from;
+    slide.transitionSpeed = kSlideSpeed;
+    slide.startDelay = delay;
+}
+
+GameObject* Child(GameObject* parent, std::string_view path) {
+    if (!parent) return nullptr;
+    Transform* found = parent->transform().Find(path);
+    Present(found != nullptr, std::string("menu part ") + std::string(path));
+    return found ? &found->gameObject() : nullptr;
+}
+
+void Panels(const MainMenuParts& parts) {
+    SlideIn(Child(parts.title, "TitleButtons"), SlideType::FromBottom, 0.1f);
+    SlideIn(parts.modeChooser, SlideType::FromRight);
+    SlideIn(parts.airChooser, SlideType::FromRight);
+    SlideIn(parts.advancedChooser, SlideType::FromRight);
+    SlideIn(parts.levelPanel, SlideType::FromBottom);
+    SlideIn(parts.robotPanel, SlideType::FromLeft);
+    SlideIn(parts.treePanel, SlideType::FromLeft);
+    // The dialogs' boxes drop in from above; their backdrops stay put.
+    SlideIn(Child(parts.exitDialog, "Box"), SlideType::FromTop);
+    SlideIn(Child(parts.congrats, "Box"), SlideType::FromTop);
+}
+
+void Buttons(const MainMenuParts& parts) {
+    if (GameObject* play = Child(parts.title, "TitleButtons/PlayButton")) play->AddComponent<ButtonEffect>();
+    float delay = 0.f;
+    for (const char* name : {"TitleButtons/RobotsButton", "TitleButtons/TreesButton"}) {
+        if (GameObject* button = Child(parts.title, name)) button->AddComponent<jellyeffect>().delayTime = delay;
+        delay += 0.4f;
+    }
+    for (int i = 0; i < 5; ++i)
+        if (GameObject* choice = Child(parts.modeChooser, "Choice_" + std::to_string(i)))
+            choice->AddComponent<jellyeffect_mode>().delayTime = 0.2f * static_cast<float>(i);
+}
+
+void SpinningGear(const MainMenuParts& parts) {
+    if (!parts.title) return;
+    Image& gear = SceneKit::Panel("TitleGear", parts.title->transform(), {0.5f, 1.f}, {-520, -55},
+                                  {96, 96}, glm::vec4(1.f, 0.85f, 0.2f, 1.f));
+    gear.sprite = "gear";
+    gear.raycastTarget = false;
+    gear.gameObject().AddComponent<MainMenuRotator>();
+}
+
+void RewardPanel(const MainMenuParts& parts) {
+    DailyRewardsInterface* window = parts.dailyRewards;
+    if (!Present(window != nullptr && static_cast<bool>(window->panelReward), "the daily reward's prize panel"))
+        return;
+    auto& claim = window->panelReward->AddComponent<RewardClaimCanvas>();
+    if (window->canvas)
+        if (Transform* ladder = window->canvas->transform().Find("Window"))
+            claim.hidecanvas.push_back(&ladder->gameObject());
+    if (parts.manager) claim.mainmenuBG = parts.manager->gameplay;
+}
+
+}  // namespace
+
+void PlaceMainMenuEffects(const MainMenuParts& parts) {
+    Panels(parts);
+    Buttons(parts);
+    SpinningGear(parts);
+    RewardPanel(parts);
+}
+
+}  // namespace rf

@@ -1,0 +1,69 @@
+#include "scenes/AdsContent.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace rf::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+TEST(AdsContentTest, TheShippedFileReadsWithoutComplaint) {
+    TestWorld world;
+    const AdsContent content = AdsContent::Load();
+    EXPECT_THAT(content.errors, IsEmpty());
+    EXPECT_THAT(content.banners.ids, SizeIs(3));
+    EXPECT_THAT(content.interstitials.ids, SizeIs(3));
+    EXPECT_THAT(content.rewarded.ids, SizeIs(3));
+    EXPECT_EQ(content.banners.ids[0].price, AdsPriceType::High);
+    EXPECT_FALSE(content.polyadGameId.empty());
+    EXPECT_EQ(content.nexadInitOn, InitializeAdSOn::Start);
+    EXPECT_EQ(content.polyadInitOn, InitializeAdSOn::Awake);
+}
+
+TEST(AdsContentTest, BadValuesAreLoggedAndTheBuiltInOnesKept) {
+    struct Case {
+        const char* text;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "is not one JSON object"},
+        {"{\"mediator\": {\"nexadInitOn\": 7}}", "\"nexadInitOn\" must be 0"},
+        {"{\"nexad\": {\"banners\": {\"initDelay\": -1}}}", "\"initDelay\" must be a number from 0"},
+        {"{\"nexad\": {\"banners\": {\"ids\": [{\"id\": \"   \"}]}}}", "\"id\" must be a text that is not blank"},
+        {"{\"nexad\": {\"banners\": {\"ids\": [{\"id\": \"b\", \"position\": 9}]}}}", "\"position\""},
+        {"{\"nexad\": {\"rewarded\": {\"ids\": [{\"id\": \"r\", \"price\": \"Cheap\"}]}}}", "\"price\" must be"},
+        {"{\"simulation\": {\"nexad\": {\"fillRate\": 2}}}", "\"fillRate\" must be a number from 0 to 1"},
+        {"{\"polyad\": {\"gameId\": 5}}", "\"gameId\" must be a text"},
+        {"{\"extra\": 1}", "unknown field \"extra\""},
+    };
+    const AdsContent defaults = AdsContent::Defaults();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestWorld world;
+        const AdsContent content = AdsContent::Parse(c.text, "ads.json");
+        ASSERT_THAT(content.errors, SizeIs(1));
+        EXPECT_THAT(content.errors[0], HasSubstr(c.complaint));
+        EXPECT_TRUE(world.Logged(c.complaint));
+        EXPECT_EQ(content.nexadInitOn, defaults.nexadInitOn);
+        EXPECT_EQ(content.polyadGameId, defaults.polyadGameId);
+        EXPECT_DOUBLE_EQ(content.nexadNetwork.fillRate, defaults.nexadNetwork.fillRate);
+    }
+}
+
+TEST(AdsContentTest, IdentifiersKeepTheirBlanksUntilUseAndListsMayBeEmpty) {
+    TestWorld world;
+    const AdsContent content = AdsContent::Parse(
+        R"({"nexad": {"interstitials": {"ids": [{"id": " i1 ", "price": "Medium"}]}, "banners": {"ids": []}}})",
+        "ads.json");
+    EXPECT_THAT(content.errors, IsEmpty());
+    ASSERT_THAT(content.interstitials.ids, SizeIs(1));
+    EXPECT_EQ(content.interstitials.ids[0].id, " i1 ");
+    EXPECT_THAT(content.banners.ids, IsEmpty());
+}
+
+}  // namespace
+}  // namespace rf::test
