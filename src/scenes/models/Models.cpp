@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PartMotion.h"
 #include "scenes/models/Effects.h"
 #include "scenes/models/ModelKit.h"
@@ -76,6 +77,16 @@ GameObject& BuildRobotModel(Transform* parent, int skin) {
         Light("Tip", &pod.transform(), Shape::Cube, {0, 0, 0.28f}, {0.2f, 0.2f, 0.04f}, paint);
     }
     return model;
+}
+
+void SetRobotSkin(GameObject& root, int skin) {
+    const glm::vec4 paint = Skin(skin);
+    for (MeshRenderer* mesh : root.GetComponentsInChildren<MeshRenderer>(true))
+        for (const glm::vec4& any : palette::kSkins)
+            if (mesh->material.color == any) {
+                mesh->material.color = paint;
+                break;
+            }
 }
 
 GameObject& BuildTransformationModel(Transform* parent) {

@@ -28,6 +28,9 @@ class Transform;
 
 // The player's robot in the skin of "VehicleIndex" (0..3; out of range is skin 0).
 GameObject& BuildRobotModel(Transform* parent, int skin);
+// Repaints a robot model (or any model under `root`) from one skin to another: every
+// part in a skin's colour takes the new skin's colour.
+void SetRobotSkin(GameObject& root, int skin);
 // The swirl of light shown while the robot changes form.
 GameObject& BuildTransformationModel(Transform* parent);
 // The robot's own car: 0 sports car, 1 tank, 2 helicopter, 3 jet (the four forms).
