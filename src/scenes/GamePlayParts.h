@@ -13,7 +13,8 @@ class UIManager;
 struct EnemyKind;
 
 // The robot, the four cars, the bus, the dragon, the six tree forms, the
-// transformation model, the cameras and the robot's homing launchers.
+// transformation model, the cameras, the skins, the robot's homing launchers and the
+// leaf pickups.
 void BuildPlayerForms(GameManager& manager, UIManager& ui);
 // The five ground enemy sets, the two flying kinds and their counters.
 void BuildEnemyTemplates(GameManager& manager, const LevelContent& content);
@@ -23,5 +24,8 @@ Prefab StandInEnemyPrefab(const EnemyKind& kind, bool flying);
 // panel, prompt, warning, barrier, celebration) and the dialogs, wired to the
 // controllers.
 void BuildLevelUi(GameManager& manager, UIManager& ui);
+// Each form's own controls on its panel (joystick, powers, guns, pedals, flight and
+// fire buttons), the forms' sub-panels of the car panel and the victory stage.
+void BuildFormControls(GameManager& manager, UIManager& ui);
 
 }  // namespace rf

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
@@ -28,8 +29,12 @@ void BuildWorld() {
     GameObject& city = GameObject::Create("City");
     Transform* at = &city.transform();
     // A plane is 10 x 10 units before scaling.
-    SceneKit::Solid("Ground", at, Shape::Plane, {0, 0, 0}, {14, 1, 14},
-                    glm::vec4(0.32f, 0.42f, 0.3f, 1.f));
+    GameObject& ground = SceneKit::Solid("Ground", at, Shape::Plane, {0, 0, 0}, {14, 1, 14},
+                                         glm::vec4(0.32f, 0.42f, 0.3f, 1.f));
+    // Solid ground and buildings for the forms' bodies: a slab under the plane.
+    auto& slab = ground.AddComponent<BoxCollider>();
+    slab.SetCenter({0, -0.5f, 0});
+    slab.SetSize({10, 1, 10});
     SceneKit::Solid("StreetNorthSouth", at, Shape::Cube, {0, 0.01f, 0}, {10, 0.02f, 130},
                     glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
     SceneKit::Solid("StreetEastWest", at, Shape::Cube, {0, 0.01f, 0}, {130, 0.02f, 10},
@@ -41,7 +46,8 @@ void BuildWorld() {
         const float tint = 0.05f * static_cast<float>(i % 4);
         SceneKit::Solid("Building_" + std::to_string(i + 1), at, Shape::Cube,
                         blocks[i] + glm::vec3(0, height / 2.f, 0), {14, height, 14},
-                        glm::vec4(0.6f, 0.58f, 0.55f + tint, 1.f));
+                        glm::vec4(0.6f, 0.58f, 0.55f + tint, 1.f))
+            .AddComponent<BoxCollider>();
     }
 }
 
@@ -115,6 +121,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildPlayerForms(manager, ui);
     BuildEnemyTemplates(manager, content);
     BuildLevelUi(manager, ui);
+    BuildFormControls(manager, ui);
     BuildLevelMenuLinks(manager, ui);
     PlaceGamePlayEffects(manager, ui);
 }

@@ -18,9 +18,10 @@
 namespace rf {
 namespace {
 
-// Quick enough that a panel is in place within about half a second at 60 frames a
-// second, and in real time, so a paused game still sees it arrive.
-constexpr float kSlideSpeed = 9.f;
+// Each frame covers a smooth-step share of what is left, so the speed is per frame: at
+// 60 frames a second a panel is within a few pixels of its place after about half a
+// second. The slides run in real time, so a paused game still sees them arrive.
+constexpr float kSlideSpeed = 15.f;
 
 void SlideIn(GameObject* panel, SlideType from, float delay = 0.f) {
     if (!Present(panel != nullptr, "a menu panel to slide in")) return;
@@ -76,9 +77,9 @@ void RewardPanel(const MainMenuParts& parts) {
     if (!Present(window != nullptr && static_cast<bool>(window->panelReward), "the daily reward's prize panel"))
         return;
     auto& claim = window->panelReward->AddComponent<RewardClaimCanvas>();
-    if (window->canvas)
-        if (Transform* ladder = window->canvas->transform().Find("Window"))
-            claim.hidecanvas.push_back(&ladder->gameObject());
+    // The ladder stays, so a second claim can still be tried (and refused); the title
+    // screen behind it goes.
+    if (parts.title) claim.hidecanvas.push_back(parts.title);
     if (parts.manager) claim.mainmenuBG = parts.manager->gameplay;
 }
 

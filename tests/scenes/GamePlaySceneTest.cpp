@@ -1,4 +1,5 @@
 #include "level/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "level/LevelStats.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
@@ -399,6 +400,22 @@ auto LeavesForTheMenu(const char* restart) {
     };
 }
 
+// A power locks every power button.
+void PowersLocked(GamePlaySceneTest& t) {
+    for (const char* power : {"Power1", "Power2", "Power3", "Power4"})
+        EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Named(power)->GetComponent<Button>()->IsClickable());
+}
+
+void GroundAttackWeighted(GamePlaySceneTest&) {
+    EXPECT_EQ(GameManager::instance->dragonplayer->GetComponent<Animator>()->GetLayerWeight(2), 1.f);
+}
+
+// Controls that act while held (pedals, fire, climb), and the guns of the vehicles
+// that only some robots drive: tests/forms drives them in the level.
+constexpr const char* kHeldControls[] = {
+    "FireGuns", "GasPedal", "BrakePedal", "SteerLeft", "SteerRight", "NitroButton", "Climb", "Descend",
+    "FireRocket", "FireMissile", "DragonUp", "DragonDown", "SpeedUp", "SpeedDown", "BreatheFire", "FlyingFire"};
+
 TEST_P(GamePlayButtonTest, LeadsWhereItSays) {
     Load();
     const ButtonCase& c = GetParam();
@@ -436,6 +453,17 @@ const ButtonCase kButtonCases[] = {
          ReloadsTheLevel(t);
          EXPECT_EQ(GameManager::instance->levelNo, 1);
      }},
+    {"Power1", Nothing, PowersLocked},
+    {"Power2", Nothing, PowersLocked},
+    {"Power3", Nothing, PowersLocked},
+    {"Power4", Nothing, PowersLocked},
+    {"FlyButton", Become("ToDRAGON"), [](GamePlaySceneTest&) { EXPECT_TRUE(GameManager::instance->isDragonFly); }},
+    {"GroundAttack1", Become("ToDRAGON"), GroundAttackWeighted},
+    {"GroundAttack2", Become("ToDRAGON"), GroundAttackWeighted},
+    {"TreeAttack", Become("ToTREE"),
+     [](GamePlaySceneTest& t) {
+         EXPECT_FALSE(static_cast<GamePlayButtonTest&>(t).Named("TreeAttack")->GetComponent<Button>()->IsClickable());
+     }},
     {"PauseMenuButton", Pressed("PauseButton"), LeavesForTheMenu("PauseRestartButton")},
     {"WinMenuButton", WinDialog, LeavesForTheMenu("WinRestartButton")},
     {"LoseMenuButton", LoseDialog, LeavesForTheMenu("LoseRestartButton")},
@@ -462,7 +490,9 @@ TEST_F(GamePlaySceneTest, EveryButtonHasACaseThatPressesIt) {
     for (GameObject* object : SceneManager::GetActiveScene().Objects()) {
         if (!object->GetComponent<Button>()) continue;
         const bool listed = std::any_of(std::begin(kButtonCases), std::end(kButtonCases),
-                                        [&](const ButtonCase& c) { return object->name == c.button; });
+                                        [&](const ButtonCase& c) { return object->name == c.button; }) ||
+                            std::any_of(std::begin(kHeldControls), std::end(kHeldControls),
+                                        [&](const char* held) { return object->name == held; });
         EXPECT_TRUE(listed) << object->name << " has no case in kButtonCases";
     }
 }

@@ -37,24 +37,16 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
 }
 
 void SimulatedAdNetwork::Send(const AdCall& call) {
-    if (call.op == AdOp::Show) {
-        if (panel_ && panel_->IsOpen()) {
-            std::lock_guard lock(mutex_);
-            inbox_.push_back(call);  // answered as a show failure: one ad at a time
-        } else {
-            const bool selfClosing = AdNetworks::Current().selfClosingShows();
-            panel_ = std::make_unique<AdPanel>(call.format, settings_.showSeconds, selfClosing,
-                                               [this, call](bool completed) {
-                                                   OnPanelClosed(call, completed);
-                                               });
-            std::lock_guard lock(mutex_);
-            AdCall opened = call;
-            opened.completed = true;  // marks a show that did open
-            inbox_.push_back(opened);
-        }
-    } else {
+    // One ad at a time: a show while another is on screen is refused.
+    const bool refused = call.op == AdOp::Show && panel_ && panel_->IsOpen();
+    if (call.op == AdOp::Show && !refused) {
+        const bool selfClosing = AdNetworks::Current().selfClosingShows();
+        panel_ = std::make_unique<AdPanel>(call.format, settings_.showSeconds, selfClosing,
+                                           [this, call](bool completed) { OnPanelClosed(call, completed); });
+    }
+    {
         std::lock_guard lock(mutex_);
-        inbox_.push_back(call);
+        inbox_.push_back({call, refused});
     }
     wake_.notify_one();
 }
@@ -66,7 +58,7 @@ void SimulatedAdNetwork::OnPanelClosed(const AdCall& shown, bool completed) {
     closed.at = now_;
     {
         std::lock_guard lock(mutex_);
-        inbox_.push_back(closed);
+        inbox_.push_back({closed, false});
     }
     wake_.notify_one();
 }
@@ -91,9 +83,9 @@ void SimulatedAdNetwork::Work() {
     while (true) {
         wake_.wait(lock, [&] { return stop_ || !inbox_.empty() || answeredFrame_ < frame_; });
         if (stop_) return;
-        std::vector<AdCall> calls;
+        std::vector<Inbound> calls;
         calls.swap(inbox_);
-        for (const AdCall& call : calls) Answer(call);
+        for (const Inbound& in : calls) Answer(in);
         if (answeredFrame_ < frame_) {
             std::stable_sort(pending_.begin(), pending_.end(), [](const Due& a, const Due& b) {
                 return a.at != b.at ? a.at < b.at : a.order < b.order;
@@ -112,7 +104,8 @@ void SimulatedAdNetwork::Schedule(double at, AdAnswer answer) {
     pending_.push_back(Due{at, order_++, std::move(answer)});
 }
 
-void SimulatedAdNetwork::Answer(const AdCall& call) {
+void SimulatedAdNetwork::Answer(const Inbound& in) {
+    const AdCall& call = in.call;
     const double later = call.at + settings_.latencySeconds;
     AdAnswer answer;
     answer.target = call.target;
@@ -140,9 +133,9 @@ void SimulatedAdNetwork::Answer(const AdCall& call) {
             break;
         }
         case AdOp::Show:
-            if (!call.completed) {
+            if (in.refused) {
                 answer.kind = AdAnswerKind::ShowFailed;
-                answer.code = 5;  // already showing
+                answer.code = 6;  // already showing
                 answer.message = "Another ad is on screen";
                 Schedule(call.at, answer);
                 break;

@@ -47,9 +47,14 @@ private:
         AdAnswer answer;
     };
 
+    struct Inbound {
+        AdCall call;
+        bool refused = false;  // a show while another ad is on screen
+    };
+
     void Work();
-    void Answer(const AdCall& call);  // worker thread, under the lock
-    void Schedule(double at, AdAnswer answer);
+    void Answer(const Inbound& in);  // worker thread, under the lock
+    void Schedule(double at, AdAnswer answer);  // under the lock
     void OnPanelClosed(const AdCall& shown, bool completed);
 
     const AdNetwork network_;
@@ -58,7 +63,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;   // to the worker: calls or a new frame time
     std::condition_variable caught_; // to the main thread: the worker is up to date
-    std::vector<AdCall> inbox_;
+    std::vector<Inbound> inbox_;
     std::vector<Due> pending_;
     std::vector<AdAnswer> outbox_;
     double now_ = 0.0;

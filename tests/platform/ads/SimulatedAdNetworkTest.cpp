@@ -143,6 +143,46 @@ TEST_F(SimulatedNetworkTest, AWindowedRewardedVideoRewardsOnlyWhenClosedAfterIts
     }
 }
 
+struct Heard : polyad::Listener {
+    std::vector<std::string> lines;
+    void OnInitializationComplete() override { lines.push_back("init"); }
+    void OnInitializationFailed(polyad::InitializationError, const std::string&) override {
+        lines.push_back("init failed");
+    }
+    void OnAdLoaded(const std::string& id) override { lines.push_back("loaded " + id); }
+    void OnAdFailedToLoad(const std::string& id, polyad::LoadError e, const std::string&) override {
+        lines.push_back("failed " + id + " " + polyad::Name(e));
+    }
+    void OnShowFailure(const std::string& id, polyad::ShowError e, const std::string&) override {
+        lines.push_back("show failed " + id + " " + polyad::Name(e));
+    }
+    void OnShowStart(const std::string& id) override { lines.push_back("start " + id); }
+    void OnShowClick(const std::string& id) override { lines.push_back("click " + id); }
+    void OnShowComplete(const std::string& id, polyad::ShowCompletionState s) override {
+        lines.push_back("complete " + id + " " + std::to_string(static_cast<int>(s)));
+    }
+};
+
+TEST_F(SimulatedNetworkTest, TheSecondNetworkAnswersItsListenerAndShowsOneAdAtATime) {
+    SimulatedNetworkSettings second;
+    second.latencySeconds = 0.5;
+    second.showSeconds = 2;
+    Configure({}, second);
+    auto listener = std::make_shared<Heard>();
+    polyad::Initialize("game", true, listener);
+    EXPECT_TRUE(polyad::IsInitialized());
+    polyad::Load("Rewarded", listener);
+    RunTo(1);
+    polyad::Show("Rewarded", listener);
+    polyad::Show("Rewarded", listener);
+    RunTo(4);
+    EXPECT_THAT(listener->lines, ElementsAre("init", "loaded Rewarded", "start Rewarded",
+                                             "show failed Rewarded ALREADY_SHOWING", "complete Rewarded 1"));
+    listener.reset();  // a listener that has gone hears nothing, and nothing fails
+    polyad::Load("Rewarded", std::weak_ptr<polyad::Listener>());
+    RunTo(5);
+}
+
 TEST_F(SimulatedNetworkTest, AnUnsupportedSecondNetworkInitialisesNothing) {
     SimulatedNetworkSettings second;
     second.supported = false;

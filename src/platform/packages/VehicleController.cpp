@@ -1,0 +1,128 @@
+#include "platform/packages/VehicleController.h"
+
+#include "platform/core/Engine.h"
+#include "platform/packages/TouchControls.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rf {
+namespace {
+unsigned long long gEnableSerial = 0;
+constexpr float kGravity = 9.81f;
+}  // namespace
+
+void TouchPedal::Start() {
+    if (auto* button = GetComponent<Button>()) {
+        Ref<TouchPedal> self(this);
+        button->AddPointerDownListener([self] {
+            if (auto* live = self.Get()) live->SetPressed(true);
+        });
+        button->AddPointerUpListener([self] {
+            if (auto* live = self.Get()) live->SetPressed(false);
+        });
+    }
+}
+
+VehicleController* VehicleController::Active() {
+    VehicleController* best = nullptr;
+    Engine::Current().ForEachLiveComponent([&](Component& c) {
+        if (auto* v = dynamic_cast<VehicleController*>(&c))
+            if (!best || v->serial_ > best->serial_) best = v;
+    });
+    return best;
+}
+
+void VehicleController::OnEnable() { serial_ = ++gEnableSerial; }
+
+float VehicleController::forwardSpeed() const {
+    auto* body = GetComponent<Rigidbody>();
+    return body ? glm::dot(body->velocity(), transform().forward()) : 0.f;
+}
+
+void VehicleController::Update() {
+    const float v = CrossPlatformInput::GetAxis("Vertical");
+    const bool gas = (gasPedal && gasPedal->pressed) || v > 0.f;
+    braking_ = (brakePedal && brakePedal->pressed) || v < 0.f;
+    throttle_ = gas ? std::max(v, (gasPedal && gasPedal->pressed) ? 1.f : 0.f) : 0.f;
+    steering_ = std::clamp(CrossPlatformInput::GetAxis("Horizontal"), -1.f, 1.f);
+}
+
+void VehicleController::FixedUpdate() {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (!body || body->isKinematic()) return;
+    const float dt = Time::deltaTime();
+    const float m = body->mass();
+    const glm::vec3 up = transform().up();
+    const glm::vec3 forward = transform().forward();
+    const glm::vec3 right = transform().right();
+    glm::vec3 velocity = body->velocity();
+
+    // Springs: each grounded wheel carries a quarter of the weight at rest.
+    grounded_ = 0;
+    const float stiffness = m * kGravity / 4.f / suspensionTravel;
+    const float damper = 2.f * std::sqrt(stiffness * m / 4.f);
+    float lift = 0.f;
+    for (const glm::vec3& point : wheelPoints) {
+        RaycastHit hit;
+        const glm::vec3 from = transform().TransformPoint(point);
+        if (!Physics::Raycast(from, -up, hit, suspensionReach, kAllLayers, QueryTriggers::Ignore))
+            continue;
+        if (hit.collider && hit.collider->attachedRigidbody() == body) continue;
+        ++grounded_;
+        const float compression = suspensionReach - hit.distance;
+        lift += std::max(0.f, stiffness * compression - damper * velocity.y);
+    }
+    body->AddForce(glm::vec3(0, lift, 0));
+    if (grounded_ == 0) return;
+    const float share = static_cast<float>(grounded_) / 4.f;
+
+    float along = glm::dot(velocity, forward);
+    float drive = 0.f;
+    if (throttle_ > 0.f && along < maxSpeed) drive += motorForce * throttle_;
+    if (braking_) drive -= along > 0.5f ? brakeForce : (along > -maxSpeed * 0.3f ? reverseForce : 0.f);
+    if (throttle_ == 0.f && !braking_) drive -= along * 0.4f;  // rolling resistance
+    along += drive * share * dt;
+    float sideways = glm::dot(velocity, right);
+    sideways *= std::max(0.f, 1.f - grip * share * dt);
+    velocity = forward * along + right * sideways + glm::vec3(0, velocity.y, 0);
+    body->SetVelocity(velocity);
+
+    const float turning = std::clamp(along / fullTurnSpeed, -1.f, 1.f);
+    glm::vec3 spin = body->angularVelocity();
+    spin.y = steering_ * turnRate * turning;
+    body->SetAngularVelocity(spin);
+}
+
+Transform* VehicleCamera::Following() const {
+    if (target && target->gameObject().activeInHierarchy()) return target.Get();
+    VehicleController* active = VehicleController::Active();
+    return active ? &active->transform() : nullptr;
+}
+
+void VehicleCamera::LateUpdate() {
+    Transform* followed = Following();
+    if (!followed) return;
+    glm::vec3 back = -followed->forward();
+    back.y = 0.f;
+    back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, -1);
+    const glm::vec3 wanted = followed->position() + back * TPSDistance + glm::vec3(0, TPSHeight, 0);
+    const float t = std::clamp(damping * Time::deltaTime(), 0.f, 1.f);
+    transform().SetPosition(glm::mix(transform().position(), wanted, t));
+    transform().LookAt(followed->position() + glm::vec3(0, TPSOffsetY, 0));
+
+    if (auto* camera = GetComponent<Camera>()) {
+        float speed = 0.f;
+        if (auto* body = followed->gameObject().GetComponent<Rigidbody>()) speed = body->speed();
+        const float k = std::clamp(speed / std::max(fovSpeed, 0.1f), 0.f, 1.f);
+        camera->fieldOfView = minimumFOV + (maximumFOV - minimumFOV) * k;
+    }
+}
+
+}  // namespace rf

@@ -1,0 +1,106 @@
+#include "platform/core/GameObject.h"
+#include "platform/packages/TouchControls.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "support/TestWorld.h"
+#include "support/UiBuilders.h"
+
+#include <gtest/gtest.h>
+
+namespace rf::test {
+namespace {
+
+class TouchControlsTest : public ::testing::Test {
+protected:
+    TestWorld world;
+    VirtualJoystick* stick = nullptr;
+    Button *climb = nullptr, *fire = nullptr, *key = nullptr;
+
+    void SetUp() override {
+        world.Load("Touch", [&] {
+            GameObject& canvas = MakeCanvas("Canvas", 0);
+            GameObject& pad = MakeElement("Pad", canvas, {100, 100, 200, 200});
+            stick = &pad.AddComponent<VirtualJoystick>();
+            stick->radius = 100.f;
+            auto held = [&](const char* name, Rect r) -> GameObject& {
+                GameObject& o = MakeElement(name, canvas, r);
+                o.AddComponent<Button>();
+                return o;
+            };
+            GameObject& up = held("Up", {900, 100, 100, 60});
+            climb = up.GetComponent<Button>();
+            up.AddComponent<AxisTouchButton>();
+            GameObject& guns = held("Fire", {1000, 100, 100, 60});
+            fire = guns.GetComponent<Button>();
+            guns.AddComponent<ButtonHandler>().Name = "FireMachineGuns";
+            GameObject& e = held("Key", {1100, 100, 100, 60});
+            key = e.GetComponent<Button>();
+            e.AddComponent<TouchKeyButton>().key = KeyCode::E;
+        });
+        world.Step(0.02f);
+    }
+};
+
+TEST_F(TouchControlsTest, TheJoystickGivesItsNamedAxesFromThePadsCentreAndLetsGo) {
+    stick->PointerDown({250, 200});  // half a radius right of the centre
+    EXPECT_FLOAT_EQ(CrossPlatformInput::GetAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(CrossPlatformInput::GetAxis("Vertical"), 0.f);
+    stick->Drag({200, 500});  // far above: clamped to the rim
+    EXPECT_FLOAT_EQ(CrossPlatformInput::GetAxis("Vertical"), 1.f);
+    stick->PointerUp();
+    EXPECT_EQ(CrossPlatformInput::GetAxis("Vertical"), 0.f);
+}
+
+TEST_F(TouchControlsTest, TheMouseTakesThePadWhenPressedOnIt) {
+    world.input().SetPointer({200.f * static_cast<float>(Screen::width()) / Canvas::kReferenceWidth,
+                              250.f * static_cast<float>(Screen::height()) / Canvas::kReferenceHeight});
+    world.input().PressMouse(0);
+    world.Step(0.02f);
+    EXPECT_NEAR(CrossPlatformInput::GetAxis("Vertical"), 0.5f, 0.02f);
+    world.input().ReleaseMouse(0);
+    world.Step(0.02f);
+    EXPECT_EQ(CrossPlatformInput::GetAxis("Vertical"), 0.f);
+}
+
+TEST_F(TouchControlsTest, HeldButtonsHoldTheirAxisButtonAndKeyUntilReleased) {
+    climb->PointerDown();
+    fire->PointerDown();
+    key->PointerDown();
+    EXPECT_EQ(CrossPlatformInput::GetAxis("Up/Down"), 1.f);
+    EXPECT_TRUE(CrossPlatformInput::GetButton("FireMachineGuns"));
+    EXPECT_TRUE(CrossPlatformInput::GetKey(KeyCode::E));
+    world.Step(0.02f);
+    EXPECT_TRUE(CrossPlatformInput::GetButtonDown("FireMachineGuns"));
+    world.Step(0.02f);
+    EXPECT_FALSE(CrossPlatformInput::GetButtonDown("FireMachineGuns")) << "down lasts one frame";
+    EXPECT_TRUE(CrossPlatformInput::GetButton("FireMachineGuns"));
+    climb->PointerUp();
+    fire->PointerUp();
+    key->PointerUp();
+    EXPECT_EQ(CrossPlatformInput::GetAxis("Up/Down"), 0.f);
+    EXPECT_FALSE(CrossPlatformInput::GetButton("FireMachineGuns"));
+    EXPECT_FALSE(CrossPlatformInput::GetKey(KeyCode::E));
+}
+
+TEST_F(TouchControlsTest, HidingAHeldButtonLetsGoOfIt) {
+    fire->PointerDown();
+    fire->gameObject().SetActive(false);
+    EXPECT_FALSE(CrossPlatformInput::GetButton("FireMachineGuns"));
+}
+
+TEST_F(TouchControlsTest, TheDevicesStillCountAndTheLargerAxisWins) {
+    world.input().SetAxis("Horizontal", -0.3f);
+    world.input().Press("FireMissile");
+    world.input().PressKey(KeyCode::Q);
+    world.Step(0.02f);
+    EXPECT_FLOAT_EQ(CrossPlatformInput::GetAxis("Horizontal"), -0.3f);
+    EXPECT_TRUE(CrossPlatformInput::GetButtonDown("FireMissile"));
+    EXPECT_TRUE(CrossPlatformInput::GetKey(KeyCode::Q));
+    stick->PointerDown({300, 200});
+    EXPECT_FLOAT_EQ(CrossPlatformInput::GetAxis("Horizontal"), 1.f);
+}
+
+}  // namespace
+}  // namespace rf::test
