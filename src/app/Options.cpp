@@ -26,6 +26,18 @@ bool ParseNumber(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// "WxH", each side 1 to 16384 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [p1, e1] = std::from_chars(begin, begin + x, width);
+    auto [p2, e2] = std::from_chars(begin + x + 1, end, height);
+    return e1 == std::errc() && e2 == std::errc() && p1 == begin + x && p2 == end && width >= 1 &&
+           height >= 1 && width <= 16384 && height <= 16384;
+}
+
 bool ParseSeed(const std::string& text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -93,6 +105,27 @@ const std::vector<Flag>& Flags() {
              o.screenshot = v;
              return std::string();
          }},
+        {"--shots", "a folder",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--shots needs a folder");
+             o.shots = v;
+             return std::string();
+         }},
+        {"--every", "a number of seconds",
+         [](Options& o, const std::string& v) {
+             if (!ParseNumber(v, o.every) || o.every <= 0)
+                 return "--every needs a number of seconds above 0, not \"" + v + "\"";
+             return std::string();
+         }},
+        {"--size", "a size such as 1280x720",
+         [](Options& o, const std::string& v) {
+             if (!ParseSize(v, o.width, o.height))
+                 return "--size needs WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+             return std::string();
+         }},
+        {"--fullscreen", "", [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
+        {"--gles", "", [](Options& o, const std::string&) { o.gles = true; return std::string(); }},
+        {"--mute", "", [](Options& o, const std::string&) { o.mute = true; return std::string(); }},
         {"--version", "", [](Options& o, const std::string&) { o.version = true; return std::string(); }},
         {"--help", "", [](Options& o, const std::string&) { o.help = true; return std::string(); }},
         {"-h", "", [](Options& o, const std::string&) { o.help = true; return std::string(); }},
@@ -102,6 +135,8 @@ const std::vector<Flag>& Flags() {
 
 // What the whole line asks for that no single flag can judge.
 std::string CheckTogether(const Options& o) {
+    if (!o.shots.empty() && o.every <= 0) return "--shots needs --every S";
+    if (o.shots.empty() && o.every > 0) return "--every needs --shots DIR";
     // Beyond 2^53 frames a double no longer counts them one by one.
     if (o.seconds * o.frameRate > 9.0e15)
         return fmt::format("--seconds {} is more than a run can count", o.seconds);
@@ -172,7 +207,13 @@ std::string UsageText(const std::string& startScene, const std::vector<std::stri
                     ~/.local/share/robotforms when XDG_DATA_HOME is unset)
   --offline         behave as if the device had no connection
   --verbose         also print info lines (toasts, the ad mediator's passes)
-  --screenshot FILE save the last frame as PNG (windowed runs)
+  --screenshot FILE save the last frame as PNG (windowed runs; with --seconds S,
+                    the frame at second S)
+  --shots DIR       with --every S: save a PNG every S seconds (windowed runs)
+  --size WxH        the window's size in pixels (default 1280x720)
+  --fullscreen      play full screen
+  --gles            draw with OpenGL ES 3.0, as a phone does, instead of OpenGL 3.3
+  --mute            no sound
   --version         print the version
   --help            print this help
 

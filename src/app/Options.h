@@ -22,6 +22,15 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::filesystem::path saveDir;  // empty: the default save folder
     std::filesystem::path screenshot;
+    // The window: its size, full screen, OpenGL ES 3.0 instead of OpenGL 3.3, no sound.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool gles = false;
+    bool mute = false;
+    // A PNG every `every` seconds of a windowed run into `shots` (shot-0001.png, ...).
+    std::filesystem::path shots;
+    double every = 0.0;
     bool help = false;
     bool version = false;
     std::vector<std::string> command;  // "store" and its words, when given

@@ -152,11 +152,26 @@ void UIManager::WinAnimationDelay() { GameOverUI(true); }
 void UIManager::LoseTimeDelay() { timeover(); }
 
 void UIManager::Pause() {
+    PauseGame();
+    AdRequests::CallNexad_Polyad_Interstitial();
+}
+
+void UIManager::PauseGame() {
     SetShown(PauseDialouge, true, "UIManager.PauseDialouge");
     Time::SetTimeScale(0.f);
     MissileLaunch(false);
     AudioListener::SetVolume(0.f);
-    AdRequests::CallNexad_Polyad_Interstitial();
+}
+
+// Leaving the game (another window, the home screen) pauses a level in play, as the
+// pause button does but without an advertisement the player did not ask for; coming
+// back leaves the pause dialog up. A level already stopped (paused, won, lost, timed
+// out) stays as it is.
+void UIManager::OnApplicationPause(bool paused) {
+    if (!paused || Time::timeScale() == 0.f) return;
+    for (const Ref<GameObject>* dialog : {&PauseDialouge, &WinDialouge, &LoseDialouge})
+        if (const GameObject* d = dialog->Get(); d && d->activeInHierarchy()) return;
+    PauseGame();
 }
 
 void UIManager::Resume() {

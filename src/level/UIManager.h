@@ -60,6 +60,7 @@ public:
     void timeover();
     void Pause();
     void Resume();
+    void OnApplicationPause(bool paused) override;
     void Restart();
     void Menu();
     void NextLevel();
@@ -80,6 +81,9 @@ public:
     const OpTable* Operations() const override;
 
 private:
+    // The pause without its advertising request.
+    void PauseGame();
+
     Routine ReplacementRoutine(int value);
     void ReachTarget(bool hidePanels);
 };

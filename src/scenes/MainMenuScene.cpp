@@ -16,6 +16,7 @@
 #include "scenes/AdsParts.h"
 #include "scenes/MainMenuEffects.h"
 #include "scenes/MenuKit.h"
+#include "scenes/MenuSettingsPanels.h"
 #include "scenes/MenuScenes.h"
 
 #include <span>
@@ -374,6 +375,7 @@ MainMenuParts BuildMainMenu() {
     LoadingScreens(parts);
     parts.dailyRewards = &BuildDailyRewardWindow();
     BuildWatchVideoButton(parts.title->transform(), {1, 0}, {-30, 30}, {280, 70});
+    BuildSettingsPanels(parts);
     return parts;
 }
 

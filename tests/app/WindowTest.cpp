@@ -12,6 +12,7 @@
 #include <set>
 #include <stb/stb_image.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,5 +109,115 @@ TEST_F(WindowTest, WithoutAUsableDisplayTheGamePlaysHeadless) {
     EXPECT_EQ(summary["scene"], "GamePlay");
     EXPECT_EQ(summary["frames"], 60);  // the headless runner's simulated second
 }
+
+// A mistake in a window flag is a usage error naming the flag, not a window of a
+// nonsense size; good flags play.
+TEST_F(WindowTest, WindowFlagsAreCheckedBeforeAnythingRuns) {
+    const std::vector<std::string> bad = {
+        "--size 1280",  "--size 0x720",  "--size 1280x-5",          "--size 99999x720",
+        "--size 12x34x5", "--every 0 --shots d", "--every soon --shots d", "--shots d",
+        "--every 2"};
+    for (const std::string& args : bad) {
+        const ProcessRun run = Shell("{ " + Game("--headless " + args) + " 2>&1; }");
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.out.find(args.substr(0, args.find(' '))), std::string::npos) << run.out;
+    }
+    const ProcessRun good = Shell(LeakOptions() + Game("--headless --seconds 0.1 --gles --mute "
+                                                       "--size 2340x1080 --fullscreen"));
+    EXPECT_EQ(good.status, 0) << good.out;
+}
+
+// The picture of a shipped scene in each kind of OpenGL: the menu and the level
+// render a full frame whose interface sits where the layout puts it and whose 3D
+// part is drawn.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = rgb.data() + (static_cast<size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // Whether some pixel of the region (top row first) passes `test`.
+    template <typename Test>
+    bool Any(int x0, int y0, int x1, int y1, Test test) const {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (test(At(x, y))) return true;
+        return false;
+    }
+    bool Near(int x, int y, std::array<int, 3> colour, int slack = 24) const {
+        const auto c = At(x, y);
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(c[i] - colour[i]) > slack) return false;
+        return true;
+    }
+};
+
+class RenderSmokeTest : public WindowTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    // The scene's frame after `seconds`, in the OpenGL of the test's parameter.
+    Picture Shot(const std::string& scene, double seconds) {
+        Picture picture;
+        const fs::path shot = dir / (scene + ".png");
+        const ProcessRun run = Shell(
+            LeakOptions() + "xvfb-run -a -s '-screen 0 1280x720x24' " +
+            Game("--scene " + scene + " --seconds " + std::to_string(seconds) + " --mute " +
+                 GetParam() + " --screenshot '" + shot.string() + "'"));
+        EXPECT_EQ(run.status, 0) << run.out;
+        int channels = 0;
+        unsigned char* pixels =
+            stbi_load(shot.string().c_str(), &picture.width, &picture.height, &channels, 3);
+        if (!pixels) {
+            ADD_FAILURE() << "no readable PNG at " << shot << "\n" << run.out;
+            return picture;
+        }
+        picture.rgb.assign(pixels,
+                           pixels + static_cast<size_t>(picture.width) * picture.height * 3);
+        stbi_image_free(pixels);
+        return picture;
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (Shell("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+};
+
+bool White(std::array<int, 3> c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; }
+
+TEST_P(RenderSmokeTest, TheLevelShowsItsInterfaceWhereTheLayoutPutsItOverTheWorld) {
+    const Picture p = Shot("GamePlay", 2.5);
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    EXPECT_TRUE(p.Near(150, 37, {51, 217, 77})) << "the full health bar at the top left";
+    EXPECT_TRUE(p.Near(1185, 30, {38, 89, 191})) << "the pause button at the top right";
+    EXPECT_TRUE(p.Any(575, 20, 705, 45, White)) << "the white LEVEL text at the top";
+    // The minimap at the bottom left draws the level from above: its dark roads and
+    // its lighter buildings.
+    EXPECT_TRUE(p.Any(30, 490, 230, 690, [](auto c) { return c[0] < 60 && c[2] < 70; }));
+    EXPECT_TRUE(p.Any(30, 490, 230, 690, [](auto c) { return c[0] > 120 && c[2] > 120; }));
+    // The world under the interface: the sky over the city, and more than a few
+    // colours of lit solids.
+    EXPECT_TRUE(p.Any(0, 90, 300, 130, [](auto c) { return c[2] > c[0] + 20 && c[2] > 150; }))
+        << "the sky";
+    std::set<std::array<int, 3>> colours;
+    for (int y = 100; y < 700; y += 5)
+        for (int x = 300; x < 1100; x += 5) colours.insert(p.At(x, y));
+    EXPECT_GT(colours.size(), 40u);
+}
+
+TEST_P(RenderSmokeTest, TheMenuShowsItsTitleAndButtons) {
+    const Picture p = Shot("MainMenu", 2.0);
+    ASSERT_EQ(p.width, 1280);
+    // The gold title at the top (dimmed when the daily reward opens over it), the
+    // controls button at the bottom left, and the coins at the top right.
+    EXPECT_TRUE(p.Any(380, 80, 900, 130, [](auto c) { return c[0] > 60 && c[0] > 2 * c[2]; }));
+    EXPECT_TRUE(p.Any(40, 640, 220, 685, [](auto c) { return c[2] > 2 * c[0] && c[2] > 50; }));
+    EXPECT_TRUE(p.Any(1050, 30, 1250, 60, [](auto c) { return c[0] > 60 && c[0] > 2 * c[2]; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenGl, RenderSmokeTest, ::testing::Values("", "--gles"),
+                         [](const auto& info) {
+                             return std::string(info.param[0] ? "OpenGlEs30" : "OpenGl33");
+                         });
 
 }  // namespace

@@ -28,10 +28,12 @@ void AudioService::SetPaused(bool paused) {
 }
 
 void AudioService::Record(const AudioSource& source, const AudioClip& clip, bool oneShot,
-                          float volume) {
+                          float volume, float volumeScale) {
     plays.push_back(
         {source.gameObject().name, clip.name, oneShot, volume, Time::realtimeAsDouble()});
-    backend->OnPlay(source, clip, oneShot, volume);
+    backend->OnPlayScaled(source, clip, oneShot, volume, volumeScale);
 }
+
+void AudioService::Render() { backend->OnFrame(); }
 
 }  // namespace rf

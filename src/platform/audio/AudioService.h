@@ -18,6 +18,8 @@ public:
     static AudioService& Get();
 
     float listenerVolume = 1.f;
+    float musicVolume = 1.f;  // the player's settings
+    float soundVolume = 1.f;
     bool listenerPaused = false;
     std::vector<AudioPlay> plays;
     std::unique_ptr<AudioBackend> backend;
@@ -25,7 +27,10 @@ public:
     // Real seconds during which the listener was not paused.
     double Clock() const;
     void SetPaused(bool paused);
-    void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume);
+    void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume,
+                float volumeScale = 1.f);
+    // The backend follows the sources after the frame's logic.
+    void Render() override;
 
 private:
     double pausedTotal_ = 0.0;

@@ -33,7 +33,8 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot || !CanPlay()) return;
     ++oneShots_;
-    AudioService::Get().Record(*this, *oneShot, true, effectiveVolume() * volumeScale);
+    AudioService::Get().Record(*this, *oneShot, true, effectiveVolume() * volumeScale,
+                               volumeScale);
 }
 
 void AudioSource::Stop() {

@@ -18,6 +18,12 @@ public:
     bool playOnAwake = false;  // plays whenever the source becomes enabled
     bool mute = false;
     bool ignoreListenerVolume = false;
+    // 0 is heard the same everywhere (music, the interface); 1 comes from the
+    // object's place: full volume within minDistance of the listener (the main
+    // camera), falling off with distance, silent beyond maxDistance.
+    float spatialBlend = 0.f;
+    float minDistance = 2.f;
+    float maxDistance = 120.f;
 
     // From the start of `clip`, also when it was already playing.
     void Play();
@@ -34,6 +40,9 @@ public:
     // volume x listener volume (unless ignored); 0 while muted or the listener is paused.
     float effectiveVolume() const;
     int oneShotCount() const { return oneShots_; }
+    // Whether the main clip is under way, held by Pause included.
+    bool isStarted() const { return playing_; }
+    bool isPaused() const { return paused_; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace rf {
@@ -72,6 +73,12 @@ void Engine::Tick() {
 }
 
 void Engine::RunFrame(double realDelta) {
+    using Wall = std::chrono::steady_clock;
+    auto since = [](Wall::time_point from) {
+        return std::chrono::duration<double, std::milli>(Wall::now() - from).count();
+    };
+    const Wall::time_point frameStart = Wall::now();
+    FrameTimings spent;
     TimeState& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -90,7 +97,9 @@ void Engine::RunFrame(double realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunPass(kFixedUpdate);
+        const Wall::time_point physicsStart = Wall::now();
         ForEachSystem([&](SceneSystem& s) { s.FixedStep(t.fixedDeltaTime); });
+        spent.physics += since(physicsStart);
         routines_.Resume(RoutinePhase::FixedStep, t.frameCount, t.time, clock_->Now());
         t.inFixedStep = false;
         RunStarts();
@@ -100,17 +109,23 @@ void Engine::RunFrame(double realDelta) {
     routines_.Resume(RoutinePhase::Update, t.frameCount, t.time, clock_->Now());
     scheduler_.RunDue(t.time);
     RunDelayedDestroys();
+    const Wall::time_point navigationStart = Wall::now();
     ForEachSystem([&](SceneSystem& s) { s.AfterUpdate(t.deltaTime); });
+    spent.navigation = since(navigationStart);
 
     RunPass(kLateUpdate);
     ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
 
+    const Wall::time_point renderStart = Wall::now();
     for (size_t i = 0, n = services_.size(); i < n; ++i) services_[i]->Render();
+    spent.render = since(renderStart);
     routines_.Resume(RoutinePhase::EndOfFrame, t.frameCount, t.time, clock_->Now());
 
     FlushDestroys();
     AdvanceLoad();
     CompactPasses();
+    spent.logic = std::max(since(frameStart) - spent.physics - spent.navigation - spent.render, 0.0);
+    timings_ = spent;
 }
 
 void Engine::RunStarts() {

@@ -44,6 +44,17 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
+// Where the last frame's processor time went, in milliseconds of wall time (for the
+// debug view): game logic (every component pass, routines and delayed calls),
+// physics (the fixed-step systems), navigation (the systems after Update), and
+// rendering (the frame services' drawing). Not game time: a frozen game still costs.
+struct FrameTimings {
+    double logic = 0.0;
+    double physics = 0.0;
+    double navigation = 0.0;
+    double render = 0.0;
+};
+
 // A scene the game can load: built by a function that creates its objects.
 struct SceneEntry {
     std::string name;
@@ -77,6 +88,7 @@ public:
     Clock& clock() { return *clock_; }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
+    const FrameTimings& timings() const { return timings_; }
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
     std::mt19937_64& random() { return random_; }
@@ -176,6 +188,7 @@ private:
     double clockStart_ = 0.0;
     double lastTick_ = 0.0;
     TimeState time_;
+    FrameTimings timings_;
     Scheduler scheduler_;
     RoutineRunner routines_;
     std::mt19937_64 random_;

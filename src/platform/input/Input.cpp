@@ -37,6 +37,14 @@ bool Input::GetMouseButtonUp(int button) {
     return !Now().Mouse(button) && Before().Mouse(button);
 }
 
+int Input::touchCount() { return static_cast<int>(Now().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+    const auto& touches = Now().touches;
+    if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+    return touches[static_cast<size_t>(index)];
+}
+
 bool Input::anyKey() {
     const InputFrame& f = Now();
     return !f.keys.empty() ||

@@ -11,6 +11,7 @@ namespace rf {
 
 class InputSource;
 struct InputFrame;
+struct Touch;
 
 // The input of the current frame, polled from every source once at the start of the
 // frame: Down and Up are true only in the frame in which the state changed.
@@ -31,6 +32,10 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // The fingers on the screen this frame, including those lifted since the last.
+    static int touchCount();
+    // The touch at `index` (0..touchCount()-1); a default touch out of range.
+    static Touch GetTouch(int index);
     static bool anyKey();
     static bool anyKeyDown();
 

@@ -17,6 +17,7 @@ void InputFrame::Merge(const InputFrame& other) {
         hasPointer = true;
     }
     for (int i = 0; i < kMouseButtons; ++i) mouseButtons[i] = mouseButtons[i] || other.mouseButtons[i];
+    touches.insert(touches.end(), other.touches.begin(), other.touches.end());
 }
 
 float InputFrame::Axis(std::string_view name) const {

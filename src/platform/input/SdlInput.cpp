@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rf {
 namespace {
 
@@ -47,10 +50,90 @@ int MouseIndex(Uint8 sdlButton) {
     }
 }
 
+float DeadZone(float v) {
+    if (std::fabs(v) < SdlInput::kStickDeadZone) return 0.f;
+    // Rescaled so that the edge of the dead zone is 0 and full tilt stays 1.
+    const float sign = v < 0.f ? -1.f : 1.f;
+    return sign * (std::fabs(v) - SdlInput::kStickDeadZone) / (1.f - SdlInput::kStickDeadZone);
+}
+
 }  // namespace
+
+const std::vector<GamepadBinding>& SdlInput::Gamepad() {
+    static const std::vector<GamepadBinding> bindings = {
+        {SDL_CONTROLLER_BUTTON_A, SDL_SCANCODE_1, "power 1"},
+        {SDL_CONTROLLER_BUTTON_B, SDL_SCANCODE_2, "power 2"},
+        {SDL_CONTROLLER_BUTTON_X, SDL_SCANCODE_3, "power 3"},
+        {SDL_CONTROLLER_BUTTON_Y, SDL_SCANCODE_4, "power 4"},
+        {SDL_CONTROLLER_BUTTON_BACK, SDL_SCANCODE_T, "transform"},
+        {SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_ESCAPE, "pause"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_SCANCODE_E, "climb"},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_SCANCODE_Q, "descend"},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_SCANCODE_LSHIFT, "nitro"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_SCANCODE_UP, "forward"},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_SCANCODE_DOWN, "back"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_SCANCODE_LEFT, "left"},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_SCANCODE_RIGHT, "right"},
+    };
+    return bindings;
+}
+
+void SdlInput::PadButton(int button, bool down) {
+    for (const GamepadBinding& b : Gamepad()) {
+        if (b.button != button) continue;
+        if (down) {
+            padKeys_.insert(b.scancode);
+            keysTapped_.insert(b.scancode);
+        } else {
+            padKeys_.erase(b.scancode);
+        }
+    }
+}
+
+void SdlInput::TouchDown(long long finger, glm::vec2 at) {
+    Touch& t = touches_[finger];
+    t = {finger, at, glm::vec2(0.f), TouchPhase::Began};
+}
+
+void SdlInput::TouchMove(long long finger, glm::vec2 at) {
+    auto it = touches_.find(finger);
+    if (it == touches_.end()) return;
+    Touch& t = it->second;
+    t.deltaPosition += at - t.position;
+    t.position = at;
+    if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Ended) t.phase = TouchPhase::Moved;
+}
+
+void SdlInput::TouchUp(long long finger, glm::vec2 at) {
+    auto it = touches_.find(finger);
+    if (it == touches_.end()) return;
+    TouchMove(finger, at);
+    it->second.phase = TouchPhase::Ended;
+}
 
 void SdlInput::HandleEvent(const SDL_Event& event, bool takenByUi) {
     switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                pads_.erase(it);
+            }
+            // What the pulled-out pad held is let go, or the robot would run on.
+            padKeys_.clear();
+            stick_.fill(0.f);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis < stick_.size())
+                stick_[event.caxis.axis] = std::clamp(event.caxis.value / 32767.f, -1.f, 1.f);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            PadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             keysHeld_.insert(event.key.keysym.scancode);
@@ -79,16 +162,20 @@ void SdlInput::HandleEvent(const SDL_Event& event, bool takenByUi) {
 
 void SdlInput::ReleaseAll() {
     keysHeld_.clear();
+    padKeys_.clear();
+    stick_.fill(0.f);
     mouseHeld_.fill(false);
+    for (auto& [id, touch] : touches_) touch.phase = TouchPhase::Canceled;
 }
 
 bool SdlInput::Held(int scancode) const {
-    return keysHeld_.contains(scancode) || keysTapped_.contains(scancode);
+    return keysHeld_.contains(scancode) || keysTapped_.contains(scancode) ||
+           padKeys_.contains(scancode);
 }
 
 void SdlInput::Poll(InputFrame& frame) {
     InputFrame mine;
-    for (const std::set<int>* keys : {&keysHeld_, &keysTapped_})
+    for (const std::set<int>* keys : {&keysHeld_, &keysTapped_, &padKeys_})
         for (int scancode : *keys)
             if (const KeyCode key = KeyOf(scancode); key != KeyCode::None) mine.keys.insert(key);
     bool mouse[InputFrame::kMouseButtons];
@@ -98,12 +185,22 @@ void SdlInput::Poll(InputFrame& frame) {
     const float up = (Held(SDL_SCANCODE_E) || Held(SDL_SCANCODE_PAGEUP)) ? 1.f : 0.f;
     const float down = (Held(SDL_SCANCODE_Q) || Held(SDL_SCANCODE_PAGEDOWN)) ? 1.f : 0.f;
     if (up != down) mine.axes["Up/Down"] = up - down;
-    mine.axes["Mouse X"] = motion_.x * kMouseAxisPerPixel;
-    // Screen rows grow downwards; the axis grows upwards.
-    mine.axes["Mouse Y"] = -motion_.y * kMouseAxisPerPixel;
-    if (Held(SDL_SCANCODE_SPACE) || (mouse[0] && !leftPressOnUi_))
+    // Stick rows grow downwards as screen rows do; the axes grow upwards.
+    const float look = kStickLook;
+    mine.axes["Mouse X"] = motion_.x * kMouseAxisPerPixel +
+                           DeadZone(stick_[SDL_CONTROLLER_AXIS_RIGHTX]) * look;
+    mine.axes["Mouse Y"] = -motion_.y * kMouseAxisPerPixel -
+                           DeadZone(stick_[SDL_CONTROLLER_AXIS_RIGHTY]) * look;
+    if (const float x = DeadZone(stick_[SDL_CONTROLLER_AXIS_LEFTX]); x != 0.f)
+        mine.axes["Horizontal"] = x;
+    if (const float y = DeadZone(stick_[SDL_CONTROLLER_AXIS_LEFTY]); y != 0.f)
+        mine.axes["Vertical"] = -y;
+    const bool rightTrigger = stick_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] >= kTriggerPress;
+    const bool leftTrigger = stick_[SDL_CONTROLLER_AXIS_TRIGGERLEFT] >= kTriggerPress;
+    if (Held(SDL_SCANCODE_SPACE) || (mouse[0] && !leftPressOnUi_) || rightTrigger)
         mine.buttons["FireMachineGuns"] = true;
-    if (Held(SDL_SCANCODE_F) || mouse[1]) mine.buttons["FireMissile"] = true;
+    if (Held(SDL_SCANCODE_F) || mouse[1] || leftTrigger) mine.buttons["FireMissile"] = true;
+    for (auto& [id, touch] : touches_) mine.touches.push_back(touch);
     mine.pointer = pointer_;
     mine.hasPointer = true;
     frame.Merge(mine);
@@ -111,6 +208,17 @@ void SdlInput::Poll(InputFrame& frame) {
     keysTapped_.clear();
     mouseTapped_.fill(false);
     motion_ = glm::vec2(0.f);
+    // A lifted finger is seen once as ended; the others stand still until they move.
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        Touch& t = it->second;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            it = touches_.erase(it);
+            continue;
+        }
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.f);
+        ++it;
+    }
 }
 
 }  // namespace rf

@@ -4,11 +4,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/DebugLines.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SceneBatches.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/UiPainter.h"
+#include "platform/ui/Canvas.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,92 +32,35 @@ namespace rf {
 namespace {
 
 constexpr glm::vec3 kDefaultEye{0.f, 10.f, -15.f};
-constexpr glm::vec4 kDefaultBackground{0.3f, 0.5f, 0.8f, 1.f};
 constexpr int kSamples = 4;  // multisampling smooths the edges of the solids
 constexpr int kShapeCount = static_cast<int>(PrimitiveShape::Quad) + 1;
+constexpr float kFogFar = 450.f;
+constexpr glm::vec3 kDebugTextColour{1.f, 1.f, 0.4f};
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * world;
+// One texture unit across each shape: the sizes PrimitiveMesh builds them in.
+float UvSize(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cylinder:
+            return 2.f;
+        case PrimitiveShape::Plane:
+            return 10.f;
+        default:
+            return 1.f;
+    }
 }
-)";
-
-// One sun, and an ambient that is lighter from the sky than from the ground. Faces
-// seen from behind (planes, quads) are lit as their front.
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uToSun;
-uniform vec3 uEye;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
-    float sun = max(dot(n, uToSun), 0.0);
-    float ambient = mix(0.28, 0.45, n.y * 0.5 + 0.5);
-    fragColor = vec4(uColor.rgb * (ambient + 0.65 * sun), uColor.a);
-}
-)";
 
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei count = 0;
 };
 
-struct Draw {
-    PrimitiveShape shape;
-    glm::mat4 model;
-    glm::vec4 color;
-    float distance;  // from the eye, for drawing see-through things back to front
+struct Program {
+    GLuint id = 0;
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 1024> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error("window: a shader does not compile: {}", log.data());
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(GLuint vertex, GLuint fragment) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 1024> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error("window: the shaders do not link: {}", log.data());
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
-GpuMesh Upload(const PrimitiveMesh& mesh) {
+GpuMesh Upload(const PrimitiveMesh& mesh, GLuint instances) {
     std::vector<float> interleaved;
     interleaved.reserve(mesh.positions.size() * 6);
     for (size_t i = 0; i < mesh.positions.size(); ++i)
@@ -137,33 +85,44 @@ GpuMesh Upload(const PrimitiveMesh& mesh) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint a = 2; a <= 12; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     return gpu;
 }
 
-// Every visible MeshRenderer of the loaded scenes.
-std::vector<Draw> CollectDraws(glm::vec3 eye) {
-    std::vector<Draw> draws;
-    Engine& engine = Engine::Current();
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (GameObject* object : scene->Objects()) {
-            if (!object->activeInHierarchy()) continue;
-            for (const MeshRenderer* mesh : object->GetComponents<MeshRenderer>()) {
-                if (!mesh->isVisible() || mesh->material.color.w <= 0.f) continue;
-                const glm::mat4 model = object->transform().localToWorldMatrix();
-                const glm::vec3 at(model[3]);
-                draws.push_back({mesh->shape, model, mesh->material.color, glm::length(at - eye)});
-            }
-        }
-    return draws;
+// Points the instance attributes of the bound mesh at instances from `first` on.
+void PointInstances(size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const size_t base = first * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
+    const size_t rest[] = {offsetof(MeshInstance, normal0), offsetof(MeshInstance, normal1),
+                           offsetof(MeshInstance, normal2), offsetof(MeshInstance, color),
+                           offsetof(MeshInstance, patternColor), offsetof(MeshInstance, uv),
+                           offsetof(MeshInstance, params)};
+    for (GLuint i = 0; i < 7; ++i)
+        glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + rest[i]));
 }
+
+struct View {
+    glm::mat4 view{1.f}, projection{1.f};
+    glm::vec3 eye{0.f};
+    glm::mat4 ViewProjection() const { return projection * view; }
+};
 
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint program = 0;
-    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uToSun = -1,
-          uEye = -1;
+    GlProfile profile = GlProfile::Desktop;
+    Program mesh, sky, sprite, lines;
+    GLuint instanceBuffer = 0, spriteBuffer = 0, spriteCorners = 0, spriteVao = 0;
+    GLuint lineBuffer = 0, lineVao = 0, emptyVao = 0;
     std::array<GpuMesh, kShapeCount> meshes{};
     // The picture is drawn multisampled (when the driver can) and resolved into a
     // plain one, which is copied to the window and read for screenshots.
@@ -176,6 +135,8 @@ struct GlRenderer::Impl {
     bool hasFrame = false;
     bool saidNoCamera = false;
     std::unique_ptr<UiPainter> ui;
+    SceneBatches frame;
+    RenderStats stats;
 
     ~Impl() {
         ui.reset();
@@ -185,7 +146,12 @@ struct GlRenderer::Impl {
             glDeleteBuffers(1, &m.indices);
             glDeleteVertexArrays(1, &m.vao);
         }
-        if (program) glDeleteProgram(program);
+        for (GLuint b : {instanceBuffer, spriteBuffer, spriteCorners, lineBuffer})
+            if (b) glDeleteBuffers(1, &b);
+        for (GLuint v : {spriteVao, lineVao, emptyVao})
+            if (v) glDeleteVertexArrays(1, &v);
+        for (const Program* p : {&mesh, &sky, &sprite, &lines})
+            if (p->id) glDeleteProgram(p->id);
     }
 
     static void Drop(Target& t) {
@@ -247,24 +213,145 @@ struct GlRenderer::Impl {
 
     GLuint DrawTarget() const { return samples > 1 ? drawn.framebuffer : resolved.framebuffer; }
 
-    void DrawScene(float aspect) {
+    View MainView(float aspect) {
         const Camera* camera = Camera::main();
         if (!camera && !saidNoCamera) {
             Log::Warning(
                 "window: no camera in the scene; drawing from above and behind the origin");
             saidNoCamera = true;
         }
-        const glm::mat4 view = camera ? camera->ViewMatrix() : DefaultView();
-        const glm::mat4 projection =
-            camera ? camera->ProjectionMatrix(aspect)
-                   : glm::perspective(glm::radians(60.f), aspect, 0.3f, 1000.f);
-        const glm::vec3 eye = camera ? camera->transform().position() : kDefaultEye;
-        const glm::vec4 sky = camera ? camera->backgroundColor : kDefaultBackground;
+        View v;
+        v.view = camera ? camera->ViewMatrix() : DefaultView();
+        v.projection = camera ? camera->ProjectionMatrix(aspect)
+                              : glm::perspective(glm::radians(60.f), aspect, 0.3f, 1000.f);
+        v.eye = camera ? camera->transform().position() : kDefaultEye;
+        return v;
+    }
 
-        glClearColor(sky.x, sky.y, sky.z, 1.f);
+    void SetLights(const View& v, float fogFar) {
+        const RenderSettings& settings = RenderSettings::Get();
+        const glm::vec3 toSun = -glm::normalize(settings.sunDirection);
+        glUseProgram(mesh.id);
+        glUniformMatrix4fv(mesh.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(v.ViewProjection()));
+        glUniform3fv(mesh.Uniform("uToSun"), 1, glm::value_ptr(toSun));
+        const glm::vec3 sun = settings.sunColor * settings.sunIntensity;
+        glUniform3fv(mesh.Uniform("uSunColor"), 1, glm::value_ptr(sun));
+        glUniform3fv(mesh.Uniform("uAmbientSky"), 1, glm::value_ptr(settings.ambientSky));
+        glUniform3fv(mesh.Uniform("uAmbientGround"), 1, glm::value_ptr(settings.ambientGround));
+        glUniform3fv(mesh.Uniform("uEye"), 1, glm::value_ptr(v.eye));
+        const glm::vec3 fog(RenderSettings::skybox().patternColor);
+        glUniform3fv(mesh.Uniform("uFogColor"), 1, glm::value_ptr(fog));
+        glUniform1f(mesh.Uniform("uFogFar"), fogFar);
+    }
+
+    void DrawSky(const View& v) {
+        const RenderSettings& settings = RenderSettings::Get();
+        const Material& m = RenderSettings::skybox();
+        glUseProgram(sky.id);
+        const glm::mat4 inverse = glm::inverse(v.ViewProjection());
+        glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(inverse));
+        glUniform3fv(sky.Uniform("uEye"), 1, glm::value_ptr(v.eye));
+        const glm::vec3 zenith(m.color), horizon(m.patternColor);
+        glUniform3fv(sky.Uniform("uZenith"), 1, glm::value_ptr(zenith));
+        glUniform3fv(sky.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
+        const glm::vec3 toSun = -glm::normalize(settings.sunDirection);
+        glUniform3fv(sky.Uniform("uToSun"), 1, glm::value_ptr(toSun));
+        glUniform1f(sky.Uniform("uRotation"), m.GetFloat("_Rotation"));
+        glUniform1f(sky.Uniform("uCover"), std::clamp(m.GetFloat("_Cover"), 0.f, 1.f));
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        ++stats.drawCalls;
+    }
+
+    void DrawBatches(const std::vector<MeshBatch>& batches) {
+        size_t total = 0;
+        for (const MeshBatch& b : batches) total += b.instances.size();
+        if (total == 0) return;
+        std::vector<MeshInstance> all;
+        all.reserve(total);
+        for (const MeshBatch& b : batches)
+            all.insert(all.end(), b.instances.begin(), b.instances.end());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshInstance)),
+                     all.data(), GL_STREAM_DRAW);
+        size_t first = 0;
+        for (const MeshBatch& b : batches) {
+            const GpuMesh& gpu = meshes[static_cast<size_t>(b.shape)];
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            PointInstances(first);
+            glUniform1f(mesh.Uniform("uUvSize"), UvSize(b.shape));
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.instances.size()));
+            ++stats.drawCalls;
+            first += b.instances.size();
+        }
+    }
+
+    void DrawSprites(const View& v, const std::vector<SpriteInstance>& sprites, bool flat,
+                     float softness) {
+        if (sprites.empty()) return;
+        glUseProgram(sprite.id);
+        glUniformMatrix4fv(sprite.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(v.ViewProjection()));
+        // The camera's right and up in the world: the rows of the view's rotation.
+        glm::vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]);
+        glm::vec3 up(v.view[0][1], v.view[1][1], v.view[2][1]);
+        if (flat) {
+            right = {0.5f, 0.f, 0.f};
+            up = {0.f, 0.f, 0.5f};
+        } else {
+            right = glm::normalize(right) * 0.5f;
+            up = glm::normalize(up) * 0.5f;
+        }
+        glUniform3fv(sprite.Uniform("uRight"), 1, glm::value_ptr(right));
+        glUniform3fv(sprite.Uniform("uUp"), 1, glm::value_ptr(up));
+        glUniform1f(sprite.Uniform("uSoftness"), softness);
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteInstance)),
+                     sprites.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites.size()));
+        ++stats.drawCalls;
+    }
+
+    void DrawDebugLines(const View& v) {
+        DebugLines lines;
+        Scene& scene = Engine::Current().activeScene();
+        if (auto* physics = scene.FindSystem<PhysicsWorld>()) physics->DrawDebug(lines);
+        if (auto* navigation = scene.FindSystem<NavigationSystem>()) navigation->DrawDebug(lines);
+        if (lines.size() == 0) return;
+        std::vector<float> data;
+        data.reserve(lines.size() * 12);
+        for (const DebugLine& l : lines.lines())
+            for (const glm::vec3& p : {l.from, l.to})
+                data.insert(data.end(), {p.x, p.y, p.z, l.color.x, l.color.y, l.color.z});
+        glUseProgram(this->lines.id);
+        glUniformMatrix4fv(this->lines.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(v.ViewProjection()));
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STREAM_DRAW);
+        // Lines show through what stands in front of them.
+        glDisable(GL_DEPTH_TEST);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+        glEnable(GL_DEPTH_TEST);
+        ++stats.drawCalls;
+    }
+
+    void DrawScene(const View& v, bool withDebug) {
+        const RenderSettings& settings = RenderSettings::Get();
+        const glm::vec3 clear(RenderSettings::skybox().patternColor);
+        glClearColor(clear.x, clear.y, clear.z, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         // The view turns the game's left-handed world into GL's right-handed view
         // space, which flips the winding of every triangle: faces are not culled.
@@ -272,74 +359,147 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
 
-        glUseProgram(program);
-        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(projection * view));
-        glUniform3fv(uToSun, 1, glm::value_ptr(glm::normalize(glm::vec3(0.35f, 1.f, -0.45f))));
-        glUniform3fv(uEye, 1, glm::value_ptr(eye));
+        frame = SceneBatches::Collect(v.eye);
+        SetLights(v, kFogFar);
+        DrawBatches(frame.opaque);
+        if (settings.drawSky) DrawSky(v);
 
-        std::vector<Draw> draws = CollectDraws(eye);
-        auto seeThrough = std::stable_partition(draws.begin(), draws.end(),
-                                                [](const Draw& d) { return d.color.w >= 1.f; });
-        std::sort(seeThrough, draws.end(),
-                  [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
-        for (auto it = draws.begin(); it != draws.end(); ++it) {
-            if (it == seeThrough) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            DrawOne(*it);
-        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawSprites(v, frame.shadows, true, 0.6f);
+        SetLights(v, kFogFar);
+        DrawBatches(frame.seeThrough);
+        DrawSprites(v, frame.particles, false, 0.8f);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        if (withDebug) DrawDebugLines(v);
         glDisable(GL_DEPTH_TEST);
         glBindVertexArray(0);
         glUseProgram(0);
+        stats.meshes = frame.MeshCount();
+        stats.particles = frame.particles.size();
+        stats.shadows = frame.shadows.size();
     }
 
-    void DrawOne(const Draw& draw) {
-        const glm::mat3 linear(draw.model);
-        // A zero scale leaves nothing to see, and no normals to light.
-        if (std::abs(glm::determinant(linear)) < 1e-12f) return;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(uColor, 1, glm::value_ptr(draw.color));
-        const GpuMesh& mesh = meshes[static_cast<size_t>(draw.shape)];
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    // The minimap: the level's solids from straight above, north (+Z) up, into a
+    // rectangle of the picture, over the map's ground and under its markers.
+    void DrawMapView(const UiDrawItem& item, int x, int y, int w, int h) {
+        const float perMetre = static_cast<float>(std::min(w, h)) / std::max(item.viewSpan, 1.f);
+        const float halfW = static_cast<float>(w) * 0.5f / perMetre;
+        const float halfH = static_cast<float>(h) * 0.5f / perMetre;
+        const glm::vec3 c = item.viewCentre;
+        const float top = c.y + 300.f;
+        View v;
+        // World x to the map's right, world z to its up, height towards the viewer.
+        v.view = glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 1, 0, 0),
+                           glm::vec4(-c.x, -c.z, -top, 1));
+        v.projection = glm::ortho(-halfW, halfW, -halfH, halfH, 0.f, 1000.f);
+        v.eye = {c.x, top, c.z};
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        SetLights(v, 1e6f);
+        DrawBatches(frame.opaque);
+        glDisable(GL_DEPTH_TEST);
+        glViewport(0, 0, width, height);
+    }
+
+    std::vector<UiDrawItem> DebugOverlay(const std::vector<std::string>& text) const {
+        std::vector<UiDrawItem> items;
+        const glm::vec2 size = Canvas::ReferenceSize();
+        std::vector<std::string> all = text;
+        all.push_back("draw calls " + std::to_string(stats.drawCalls) + ", solids " +
+                      std::to_string(stats.meshes) + ", particles " +
+                      std::to_string(stats.particles));
+        const float line = 22.f;
+        Rect back{8.f, size.y - 12.f - line * static_cast<float>(all.size()), 560.f,
+                  line * static_cast<float>(all.size()) + 4.f};
+        items.push_back({UiDrawItem::Kind::Fill, back, {0, 0, 0, 0.55f}, {}, 0,
+                         Text::Align::Left});
+        float y = size.y - 10.f - line;
+        for (const std::string& s : all) {
+            items.push_back({UiDrawItem::Kind::Label, {14.f, y, 550.f, line},
+                             glm::vec4(kDebugTextColour, 1.f), s, 18, Text::Align::Left});
+            y -= line;
+        }
+        return items;
     }
 };
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::Create() {
-    if (epoxy_gl_version() < 33) {
-        Log::Error("window: OpenGL 3.3 is needed; this context has {}.{}", epoxy_gl_version() / 10,
-                   epoxy_gl_version() % 10);
+std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
+    const bool es = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (profile == GlProfile::Es ? (!es || version < 30) : (es || version < 33)) {
+        Log::Error("window: {} is needed; this context has OpenGL {}{}.{}",
+                   profile == GlProfile::Es ? "OpenGL ES 3.0" : "OpenGL 3.3", es ? "ES " : "",
+                   version / 10, version % 10);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vertex || !fragment) return nullptr;
-    impl->program = Link(vertex, fragment);
-    if (!impl->program) return nullptr;
-    const GLuint p = impl->program;
-    impl->uModel = glGetUniformLocation(p, "uModel");
-    impl->uViewProjection = glGetUniformLocation(p, "uViewProjection");
-    impl->uNormalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-    impl->uColor = glGetUniformLocation(p, "uColor");
-    impl->uToSun = glGetUniformLocation(p, "uToSun");
-    impl->uEye = glGetUniformLocation(p, "uEye");
+    impl->profile = profile;
+    for (auto [program, source] :
+         {std::pair{&impl->mesh, &shaders::kMesh}, std::pair{&impl->sky, &shaders::kSky},
+          std::pair{&impl->sprite, &shaders::kSprite}, std::pair{&impl->lines, &shaders::kLines}}) {
+        program->id = CompileProgram(*source, profile);
+        if (!program->id) return nullptr;
+    }
+    glGenBuffers(1, &impl->instanceBuffer);
     for (int s = 0; s < kShapeCount; ++s)
         impl->meshes[static_cast<size_t>(s)] =
-            Upload(PrimitiveMesh::Of(static_cast<PrimitiveShape>(s)));
+            Upload(PrimitiveMesh::Of(static_cast<PrimitiveShape>(s)), impl->instanceBuffer);
+
+    glGenVertexArrays(1, &impl->emptyVao);
+    glGenVertexArrays(1, &impl->spriteVao);
+    glBindVertexArray(impl->spriteVao);
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &impl->spriteCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->spriteCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &impl->spriteBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->spriteBuffer);
+    const auto spriteStride = static_cast<GLsizei>(sizeof(SpriteInstance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, spriteStride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, spriteStride,
+                          reinterpret_cast<const void*>(offsetof(SpriteInstance, color)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &impl->lineVao);
+    glBindVertexArray(impl->lineVao);
+    glGenBuffers(1, &impl->lineBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->lineBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     impl->samples = std::min(static_cast<int>(maxSamples), kSamples);
-    impl->ui = UiPainter::Create();
+    // A renderer that draws on the processor pays for every sample of every pixel:
+    // there the picture is drawn without smoothing, at a quarter of the cost.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    if (renderer.find("llvmpipe") != std::string::npos ||
+        renderer.find("softpipe") != std::string::npos ||
+        renderer.find("Software") != std::string::npos)
+        impl->samples = 0;
+    impl->ui = UiPainter::Create(ImGuiGlslVersion(profile));
     if (!impl->ui) return nullptr;
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -359,8 +519,17 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     if (!r.EnsureTargets(width, height)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, r.DrawTarget());
     glViewport(0, 0, width, height);
-    r.DrawScene(static_cast<float>(width) / static_cast<float>(height));
-    r.ui->Paint(UiDrawList::Collect(pointer), width, height);
+    r.stats = {};
+    const View view = r.MainView(static_cast<float>(width) / static_cast<float>(height));
+    r.DrawScene(view, debugView);
+    std::vector<UiDrawItem> items = UiDrawList::Collect(pointer);
+    if (debugView) {
+        const auto overlay = r.DebugOverlay(debugText);
+        items.insert(items.end(), overlay.begin(), overlay.end());
+    }
+    r.ui->Paint(items, width, height, [&](const UiDrawItem& item, int x, int y, int w, int h) {
+        r.DrawMapView(item, x, y, w, h);
+    });
     r.hasFrame = true;
 
     if (r.samples > 1) {
@@ -375,29 +544,47 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) const {
+std::vector<unsigned char> GlRenderer::ReadPixels(int& width, int& height) const {
     const Impl& r = *impl_;
-    if (!r.hasFrame) {
+    width = height = 0;
+    if (!r.hasFrame) return {};
+    // RGBA is the one format OpenGL ES is sure to read.
+    std::vector<unsigned char> rgba(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) *
+                                    4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.resolved.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows run bottom-up; pictures' top-down.
+    std::vector<unsigned char> rgb(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) *
+                                   3);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const size_t from = (static_cast<size_t>(y) * r.width + x) * 4;
+            const size_t to = (static_cast<size_t>(r.height - 1 - y) * r.width + x) * 3;
+            std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(from), 3,
+                        rgb.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    width = r.width;
+    height = r.height;
+    return rgb;
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) const {
+    int w = 0, h = 0;
+    const std::vector<unsigned char> pixels = ReadPixels(w, h);
+    if (pixels.empty()) {
         Log::Error("screenshot: no frame was drawn; {} not written", file.string());
         return false;
     }
-    const int rowBytes = r.width * 3;
-    std::vector<unsigned char> pixels(static_cast<size_t>(rowBytes) *
-                                      static_cast<size_t>(r.height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.resolved.framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, r.width, r.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL's rows run bottom-up; PNG's top-down.
-    std::vector<unsigned char> flipped(pixels.size());
-    for (int y = 0; y < r.height; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * rowBytes, rowBytes,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(r.height - 1 - y) * rowBytes);
-    if (!stbi_write_png(file.string().c_str(), r.width, r.height, 3, flipped.data(), rowBytes)) {
+    if (!stbi_write_png(file.string().c_str(), w, h, 3, pixels.data(), w * 3)) {
         Log::Error("screenshot: cannot write {}", file.string());
         return false;
     }
     return true;
 }
+
+const RenderStats& GlRenderer::lastStats() const { return impl_->stats; }
+GlProfile GlRenderer::profile() const { return impl_->profile; }
 
 }  // namespace rf

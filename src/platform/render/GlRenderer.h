@@ -1,19 +1,35 @@
 #pragma once
 
+#include "platform/render/GlShaders.h"
+
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace rf {
 
-// Draws the loaded scenes with OpenGL 3.3 core: every MeshRenderer on an active
-// object (its primitive, its object's world matrix, its material colour under one
-// sun and a sky-and-ground ambient) seen from Camera::main(), then the user
-// interface of every canvas on top. Frames are drawn into an offscreen picture that
-// is then copied to the window, so the last frame stays readable for a screenshot.
-// Needs the GL context current from Create to destruction.
+// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;  // of the scene, the minimap and the debug view (not the UI's)
+    size_t meshes = 0;
+    size_t particles = 0;
+    size_t shadows = 0;
+};
+
+// Draws the loaded scenes with OpenGL 3.3 core or OpenGL ES 3.0: the sky, every
+// MeshRenderer on an active object (its primitive at its object's world matrix, its
+// material's colour and pattern) lit by RenderSettings' sun and ambient, blob
+// shadows, the particles of every playing effect, seen from Camera::main(); then the
+// user interface of every canvas on top, with the minimap's view of the level from
+// above. Solids are drawn instanced, one call per shape (see SceneBatches), so a
+// level of hundreds of things costs a few dozen calls. Frames are drawn into an
+// offscreen picture that is then copied to the window, so the last frame stays
+// readable for a screenshot. Needs the GL context current from Create to destruction.
 //
 // The view is Camera::ViewMatrix() as it is: it turns the camera's right (+X), up
 // (+Y) and forward (+Z) into GL's right, up and into-the-screen (-Z), so what is on
@@ -21,8 +37,9 @@ namespace rf {
 // the winding of every triangle, which is why faces are never culled.
 class GlRenderer {
   public:
-    // None (with a log line) when the context is not OpenGL 3.3 or the shaders fail.
-    static std::unique_ptr<GlRenderer> Create();
+    // None (with a log line) when the context is not of the profile's version (3.3,
+    // or ES 3.0) or the shaders fail.
+    static std::unique_ptr<GlRenderer> Create(GlProfile profile = GlProfile::Desktop);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -33,6 +50,16 @@ class GlRenderer {
     // Writes the last frame drawn as PNG, top row first; false (with a log line) when
     // there is none or the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file) const;
+    // The last frame as RGB bytes, top row first; empty when none was drawn.
+    std::vector<unsigned char> ReadPixels(int& width, int& height) const;
+
+    // The debug view: colliders, the navmesh, agents' paths, and the lines of
+    // `debugText` (the frame's timings) over the picture.
+    bool debugView = false;
+    std::vector<std::string> debugText;
+
+    const RenderStats& lastStats() const;
+    GlProfile profile() const;
 
     // The view used when the scenes have no camera: from above and behind the origin,
     // looking at it.

@@ -7,8 +7,10 @@
 namespace rf {
 namespace {
 
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 16;     // from pole to pole of a sphere
+// Smooth enough at a game's distances, and light enough that a software renderer
+// draws a thousand of them in a frame.
+constexpr int kSegments = 16;  // around the Y axis
+constexpr int kRings = 10;     // from pole to pole of a sphere
 
 void AddQuad(PrimitiveMesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
              glm::vec3 normal) {

@@ -1,6 +1,5 @@
 #include "platform/render/RenderSettings.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 namespace rf {
@@ -8,13 +7,25 @@ namespace {
 
 // Lives with its scene, so the next scene starts with a sky of its own.
 struct SceneLook : SceneSystem {
-    explicit SceneLook(Scene&) {}
+    explicit SceneLook(Scene&) : skybox(RenderSettings::DefaultSky()) {}
     Material skybox;
 };
 
 }  // namespace
 
-// The scene under construction while a builder runs, the active scene during play.
-Material& RenderSettings::skybox() { return Engine::Current().BuildTarget().System<SceneLook>().skybox; }
+RenderSettings& RenderSettings::Get() { return Engine::Current().Service<RenderSettings>(); }
+
+Material& RenderSettings::skybox() {
+    return Engine::Current().BuildTarget().System<SceneLook>().skybox;
+}
+
+Material RenderSettings::DefaultSky() {
+    Material sky;
+    sky.color = {0.26f, 0.48f, 0.86f, 1.f};
+    sky.patternColor = {0.78f, 0.86f, 0.95f, 1.f};
+    sky.unlit = true;
+    sky.SetFloat("_Cover", 0.45f);
+    return sky;
+}
 
 }  // namespace rf

@@ -36,8 +36,12 @@ struct Walk {
     void Map(Rect rect, glm::vec4 tint, const MiniMap& map) {
         Fill(rect, kMapGround * tint);
         const glm::vec3 centre = map.center();
-        const float scale =
-            std::min(rect.width, rect.height) * std::max(map.zoom, 0.01f) / kMapUnitsAcross;
+        const float span = kMapUnitsAcross / std::max(map.zoom, 0.01f);
+        UiDrawItem view{UiDrawItem::Kind::SceneView, rect, tint, {}, 0, Text::Align::Center};
+        view.viewCentre = centre;
+        view.viewSpan = span;
+        out.push_back(view);
+        const float scale = std::min(rect.width, rect.height) / span;
         auto dot = [&](glm::vec3 world, glm::vec4 color, float size) {
             const glm::vec2 at =
                 rect.center() + glm::vec2(world.x - centre.x, world.z - centre.z) * scale;

@@ -14,9 +14,11 @@ namespace rf {
 class Button;
 
 // One thing to paint of the user interface, in reference-canvas coordinates (origin
-// bottom-left, 1280 x 720): a filled rectangle, or a text laid out in its rectangle.
+// bottom-left, Canvas::ReferenceSize()): a filled rectangle, a text laid out in its
+// rectangle, or a view of the scene from above (the minimap) centred on `viewCentre`
+// and `viewSpan` metres across the rectangle's shorter side.
 struct UiDrawItem {
-    enum class Kind { Fill, Label };
+    enum class Kind { Fill, Label, SceneView };
 
     Kind kind = Kind::Fill;
     Rect rect;
@@ -24,6 +26,8 @@ struct UiDrawItem {
     std::string text;
     int fontSize = 0;
     Text::Align alignment = Text::Align::Center;
+    glm::vec3 viewCentre{0.f};
+    float viewSpan = 0.f;
 };
 
 // What the user interface of the loaded scenes shows, back to front: canvases by

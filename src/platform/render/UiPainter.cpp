@@ -97,7 +97,7 @@ void DrawLabel(ImDrawList& list, const ImFont& font, const Mapping& map, const U
 
 }  // namespace
 
-std::unique_ptr<UiPainter> UiPainter::Create() {
+std::unique_ptr<UiPainter> UiPainter::Create(const char* glslVersion) {
     std::unique_ptr<UiPainter> painter(new UiPainter());
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -106,7 +106,7 @@ std::unique_ptr<UiPainter> UiPainter::Create() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     LoadFont(io);
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(glslVersion)) {
         Log::Error("window: the user interface renderer cannot start on this OpenGL context");
         return nullptr;
     }
@@ -119,7 +119,23 @@ UiPainter::~UiPainter() {
     if (imguiStarted_) ImGui::DestroyContext();
 }
 
-void UiPainter::Paint(const std::vector<UiDrawItem>& items, int width, int height) {
+namespace {
+
+struct SceneViewCall {
+    const UiPainter::SceneViewPainter* painter;
+    UiDrawItem item;
+    int x, y, w, h;
+};
+
+void RunSceneView(const ImDrawList*, const ImDrawCmd* command) {
+    const auto* call = static_cast<const SceneViewCall*>(command->UserCallbackData);
+    (*call->painter)(call->item, call->x, call->y, call->w, call->h);
+}
+
+}  // namespace
+
+void UiPainter::Paint(const std::vector<UiDrawItem>& items, int width, int height,
+                      const SceneViewPainter& sceneView) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DeltaTime = 1.f / 60.f;
@@ -127,15 +143,35 @@ void UiPainter::Paint(const std::vector<UiDrawItem>& items, int width, int heigh
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const ImFont& font = *io.Fonts->Fonts[0];
-    const Mapping map{static_cast<float>(width) / Canvas::kReferenceWidth,
-                      static_cast<float>(height) / Canvas::kReferenceHeight,
-                      static_cast<float>(height)};
+    const glm::vec2 reference = Canvas::ReferenceSizeFor(width, height);
+    const Mapping map{static_cast<float>(width) / reference.x,
+                      static_cast<float>(height) / reference.y, static_cast<float>(height)};
+    // Kept until the draw data is rendered: the callbacks read them then.
+    std::vector<SceneViewCall> calls;
+    calls.reserve(items.size());
     for (const UiDrawItem& item : items) {
-        if (item.kind == UiDrawItem::Kind::Fill)
-            list.AddRectFilled(map.TopLeft(item.rect), map.BottomRight(item.rect),
-                               Colour(item.color));
-        else
-            DrawLabel(list, font, map, item);
+        switch (item.kind) {
+            case UiDrawItem::Kind::Fill:
+                list.AddRectFilled(map.TopLeft(item.rect), map.BottomRight(item.rect),
+                                   Colour(item.color));
+                break;
+            case UiDrawItem::Kind::Label:
+                DrawLabel(list, font, map, item);
+                break;
+            case UiDrawItem::Kind::SceneView: {
+                if (!sceneView) break;
+                const ImVec2 lo = map.TopLeft(item.rect);
+                const ImVec2 hi = map.BottomRight(item.rect);
+                const int x = static_cast<int>(lo.x), w = static_cast<int>(hi.x - lo.x);
+                const int h = static_cast<int>(hi.y - lo.y);
+                const int y = height - static_cast<int>(hi.y);
+                if (w <= 0 || h <= 0) break;
+                calls.push_back({&sceneView, item, x, y, w, h});
+                list.AddCallback(RunSceneView, &calls.back());
+                list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+                break;
+            }
+        }
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

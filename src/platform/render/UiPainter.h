@@ -2,6 +2,7 @@
 
 #include "platform/render/UiDrawList.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,12 +14,17 @@ namespace rf {
 class UiPainter {
   public:
     // None (with a log line) when ImGui's renderer cannot start on this context.
-    static std::unique_ptr<UiPainter> Create();
+    static std::unique_ptr<UiPainter> Create(const char* glslVersion = "#version 330 core");
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    void Paint(const std::vector<UiDrawItem>& items, int width, int height);
+    // Draws a view of the scene into a rectangle of the picture (pixels, origin
+    // bottom-left), in the middle of the painting so what comes later lies over it.
+    using SceneViewPainter = std::function<void(const UiDrawItem& item, int x, int y, int w, int h)>;
+
+    void Paint(const std::vector<UiDrawItem>& items, int width, int height,
+               const SceneViewPainter& sceneView = {});
 
   private:
     UiPainter() = default;

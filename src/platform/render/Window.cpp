@@ -1,5 +1,7 @@
 #include "platform/render/Window.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fmt/format.h>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -32,6 +36,9 @@ struct Window::Impl {
     int pixelWidth = 1, pixelHeight = 1;
     std::optional<glm::vec2> pointer;  // screen pixels, origin bottom-left
     Ref<Button> held;                  // the button a left press went down on
+    std::map<long long, Ref<Button>> fingers;  // the button each finger went down on
+    bool gles = false;
+    double drawMilliseconds = 0.0;
 
     bool focused = true, minimized = false, inBackground = false;
     bool cursorVisible = true;
@@ -72,6 +79,9 @@ struct Window::Impl {
         const bool now = minimized || !focused;
         if (now == inBackground) return;
         inBackground = now;
+        // The sound stops with the picture; the game hears the pause and decides
+        // what its own state does (the level shows its pause dialog).
+        Audio::backend().OnBackground(now);
         Engine::Current().SendApplicationPause(now);
     }
 
@@ -79,6 +89,43 @@ struct Window::Impl {
         input->ReleaseAll();
         if (Button* button = held.Get()) button->PointerUp();
         held = {};
+        for (auto& [finger, ref] : fingers)
+            if (Button* button = ref.Get()) button->PointerUp();
+        fingers.clear();
+    }
+
+    // SDL's finger positions run 0..1 across the window from its top-left corner.
+    glm::vec2 FingerToScreen(float x, float y) const {
+        return {x * static_cast<float>(pixelWidth), (1.f - y) * static_cast<float>(pixelHeight)};
+    }
+
+    void OnFinger(const SDL_TouchFingerEvent& e) {
+        const glm::vec2 at = FingerToScreen(e.x, e.y);
+        const glm::vec2 reference = UiPointer::ScreenToReference(at);
+        const auto finger = static_cast<long long>(e.fingerId);
+        if (e.type == SDL_FINGERDOWN) {
+            input->TouchDown(finger, at);
+            if (Button* button = UiPointer::ButtonAt(reference)) {
+                fingers[finger] = button;
+                button->PointerDown();
+            }
+        } else if (e.type == SDL_FINGERMOTION) {
+            input->TouchMove(finger, at);
+        } else {
+            input->TouchUp(finger, at);
+            auto it = fingers.find(finger);
+            if (it == fingers.end()) return;
+            Button* button = it->second.Get();
+            fingers.erase(it);
+            if (!button) return;
+            button->PointerUp();
+            if (UiPointer::ButtonAt(reference) == button) button->Click();
+        }
+    }
+
+    void ToggleDebug(const SDL_KeyboardEvent& e) {
+        if (e.type == SDL_KEYDOWN && !e.repeat && e.keysym.scancode == SDL_SCANCODE_F3)
+            renderer->debugView = !renderer->debugView;
     }
 
     void OnWindowEvent(const SDL_WindowEvent& e) {
@@ -137,11 +184,14 @@ struct Window::Impl {
                 OnWindowEvent(e.window);
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 MovePointer(e.motion.x, e.motion.y);
                 input->HandleEvent(e);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // Fingers are handled as fingers, not as the mouse SDL makes of them.
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     OnLeftButton(e.button, e);
                 } else {
@@ -151,6 +201,19 @@ struct Window::Impl {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                ToggleDebug(e.key);
+                input->HandleEvent(e);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                OnFinger(e.tfinger);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERAXISMOTION:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
                 input->HandleEvent(e);
                 break;
             default:
@@ -181,7 +244,20 @@ struct Window::Impl {
         if (!minimized) {
             std::optional<glm::vec2> at;
             if (pointer) at = UiPointer::ScreenToReference(*pointer);
+            if (renderer->debugView) {
+                const FrameTimings& t = Engine::Current().timings();
+                renderer->debugText = {
+                    fmt::format("logic {:.2f} ms   physics {:.2f} ms   navigation {:.2f} ms",
+                                t.logic, t.physics, t.navigation),
+                    fmt::format("render {:.2f} ms   {}", drawMilliseconds,
+                                gles ? "OpenGL ES 3.0" : "OpenGL 3.3"),
+                };
+            }
+            const auto drawStart = std::chrono::steady_clock::now();
             renderer->Render(pixelWidth, pixelHeight, at);
+            drawMilliseconds = std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - drawStart)
+                                   .count();
             SDL_GL_SwapWindow(window);
         }
         // Without vsync (or with nothing shown) frames are held to about 60 a second
@@ -234,28 +310,39 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = "no display could be opened";
         return nullptr;
     }
+    impl->gles = settings.gles;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, settings.gles ? SDL_GL_CONTEXT_PROFILE_ES
+                                                                   : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // A click that brings the window to the front is also a click in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Fingers press the on-screen controls themselves; a second, mouse, press from
+    // the same finger would click twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Gamepads are optional: without the subsystem the game plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning("window: no gamepads ({})", SDL_GetError());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl->window =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(settings.width, 1), std::max(settings.height, 1),
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         std::max(settings.width, 1), std::max(settings.height, 1), flags);
     if (!impl->window) {
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(settings.gles ? "no OpenGL ES 3.0 context: "
+                                          : "no OpenGL 3.3 core context: ") +
+                SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
     impl->vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    impl->renderer = GlRenderer::Create();
+    impl->renderer = GlRenderer::Create(settings.gles ? GlProfile::Es : GlProfile::Desktop);
     if (!impl->renderer) {
         error = "the OpenGL renderer did not start";
         return nullptr;
@@ -275,6 +362,18 @@ bool Window::SaveScreenshot(const std::filesystem::path& file) const {
 
 bool Window::hasVsync() const {
     return impl_->vsync;
+}
+
+const RenderStats& Window::lastStats() const {
+    return impl_->renderer->lastStats();
+}
+
+bool Window::isGles() const {
+    return impl_->gles;
+}
+
+std::vector<unsigned char> Window::ReadPixels(int& width, int& height) const {
+    return impl_->renderer->ReadPixels(width, height);
 }
 
 }  // namespace rf

@@ -10,8 +10,8 @@ bool Rect::Contains(glm::vec2 p) const {
 }
 
 Rect RectTransform::CanvasRect() {
-    return {0.f, 0.f, static_cast<float>(Canvas::kReferenceWidth),
-            static_cast<float>(Canvas::kReferenceHeight)};
+    const glm::vec2 size = Canvas::ReferenceSize();
+    return {0.f, 0.f, size.x, size.y};
 }
 
 Rect RectTransform::WorldRect() const {

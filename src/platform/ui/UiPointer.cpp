@@ -57,8 +57,9 @@ bool UiPointer::ClickAt(glm::vec2 point) {
 }
 
 glm::vec2 UiPointer::ScreenToReference(glm::vec2 screen) {
-    return {screen.x * Canvas::kReferenceWidth / static_cast<float>(Screen::width()),
-            screen.y * Canvas::kReferenceHeight / static_cast<float>(Screen::height())};
+    const glm::vec2 size = Canvas::ReferenceSize();
+    return {screen.x * size.x / static_cast<float>(Screen::width()),
+            screen.y * size.y / static_cast<float>(Screen::height())};
 }
 
 }  // namespace rf

@@ -31,6 +31,21 @@ SDL_Event Motion(int dx, int dy) {
     return e;
 }
 
+SDL_Event Stick(SDL_GameControllerAxis axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(value * 32767.f);
+    return e;
+}
+
+SDL_Event PadButton(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
 // The window's keyboard and mouse as the game reads them through Input, one frame
 // after another.
 class SdlInputTest : public ::testing::Test {
@@ -147,6 +162,133 @@ TEST_F(SdlInputTest, MouseButtonsFireUnlessTheUserInterfaceTookThePress) {
     world.Step();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_FALSE(Input::GetButton("FireMachineGuns"));
+}
+
+// A gamepad plays as the keyboard does: one table of what each stick, trigger and
+// button moves, so a player with a pad gets every control a keyboard has.
+TEST_F(SdlInputTest, TheGamepadMovesTheSameControlsAsTheKeyboard) {
+    struct AxisCase {
+        SDL_GameControllerAxis axis;
+        float tilt;
+        const char* control;
+        float value;  // of the control
+    };
+    const AxisCase axes[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 1.f, "Horizontal", 1.f},
+        {SDL_CONTROLLER_AXIS_LEFTX, -0.6f, "Horizontal", -0.5f},  // past the dead zone
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.15f, "Horizontal", 0.f},    // inside it
+        {SDL_CONTROLLER_AXIS_LEFTY, -1.f, "Vertical", 1.f},       // pushed away is forward
+        {SDL_CONTROLLER_AXIS_RIGHTX, 1.f, "Mouse X", SdlInput::kStickLook},
+        {SDL_CONTROLLER_AXIS_RIGHTY, 1.f, "Mouse Y", -SdlInput::kStickLook},
+    };
+    for (const AxisCase& c : axes) {
+        sdl->HandleEvent(Stick(c.axis, c.tilt));
+        world.Step();
+        EXPECT_NEAR(Input::GetAxis(c.control), c.value, 1e-3f) << c.control << " " << c.tilt;
+        sdl->HandleEvent(Stick(c.axis, 0.f));
+        world.Step();
+        EXPECT_EQ(Input::GetAxis(c.control), 0.f) << c.control;
+    }
+
+    const std::pair<SDL_GameControllerAxis, const char*> triggers[] = {
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "FireMachineGuns"},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, "FireMissile"}};
+    for (const auto& [axis, button] : triggers) {
+        sdl->HandleEvent(Stick(axis, 0.3f));
+        world.Step();
+        EXPECT_FALSE(Input::GetButton(button)) << button;  // a light touch does not fire
+        sdl->HandleEvent(Stick(axis, 0.9f));
+        world.Step();
+        EXPECT_TRUE(Input::GetButtonDown(button)) << button;
+        sdl->HandleEvent(Stick(axis, 0.f));
+        world.Step();
+        EXPECT_TRUE(Input::GetButtonUp(button)) << button;
+    }
+
+    struct ButtonCase {
+        SDL_GameControllerButton button;
+        KeyCode key;
+        const char* control;  // a named control it also drives, or none
+        float axis;
+    };
+    const ButtonCase buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::Alpha1, nullptr, 0.f},
+        {SDL_CONTROLLER_BUTTON_Y, KeyCode::Alpha4, nullptr, 0.f},
+        {SDL_CONTROLLER_BUTTON_BACK, KeyCode::T, nullptr, 0.f},
+        {SDL_CONTROLLER_BUTTON_START, KeyCode::Escape, "Cancel", 0.f},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::E, "Up/Down", 1.f},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::Q, "Up/Down", -1.f},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow, "Horizontal", -1.f},
+    };
+    for (const ButtonCase& c : buttons) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        // Pressed and let go between two frames: still seen once.
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button));
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyDown(c.key));
+        world.Step();
+        EXPECT_FALSE(Input::GetKey(c.key));
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button));
+        world.Step();
+        world.Step();
+        EXPECT_TRUE(Input::GetKey(c.key));  // held as long as the button is
+        if (c.control && c.axis != 0.f) {
+            EXPECT_EQ(Input::GetAxisRaw(c.control), c.axis);
+        } else if (c.control) {
+            EXPECT_TRUE(Input::GetButton(c.control));
+        }
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
+        world.Step();
+        EXPECT_TRUE(Input::GetKeyUp(c.key));
+    }
+}
+
+// Pulling the pad out lets go of all it held, or the robot would run on by itself.
+TEST_F(SdlInputTest, AGamepadPulledOutLetsGoOfEverything) {
+    sdl->HandleEvent(Stick(SDL_CONTROLLER_AXIS_LEFTY, -1.f));
+    sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    world.Step();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1.f);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 99;
+    sdl->HandleEvent(removed);
+    world.Step();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
+    EXPECT_EQ(Input::GetAxis("Up/Down"), 0.f);
+}
+
+// Fingers are separate touches that keep their ids from down to up: a thumb dragging
+// on the joystick moves while the other holds fire.
+TEST_F(SdlInputTest, FingersAreTouchesWithTheirOwnIdsAndMoves) {
+    sdl->TouchDown(1, {200, 150});
+    sdl->TouchDown(2, {1100, 150});
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(1).position, glm::vec2(1100, 150));
+    sdl->TouchMove(1, {230, 190});
+    sdl->TouchMove(1, {240, 200});
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    const Touch thumb = Input::GetTouch(0);
+    EXPECT_EQ(thumb.fingerId, 1);
+    EXPECT_EQ(thumb.phase, TouchPhase::Moved);
+    EXPECT_EQ(thumb.deltaPosition, glm::vec2(40, 50));
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);
+    sdl->TouchUp(2, {1100, 150});
+    world.Step();
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(5).fingerId, 0);  // out of range: a default touch
+    sdl->ReleaseAll();  // the window lost focus
+    world.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    world.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ class UiDrawListTest : public ::testing::Test {
         for (const UiDrawItem& item : UiDrawList::Collect(pointer)) {
             if (item.kind == UiDrawItem::Kind::Label)
                 out.push_back("text " + item.text);
+            else if (item.kind == UiDrawItem::Kind::SceneView)
+                continue;  // the level seen from above, drawn by the renderer
             else
                 out.push_back(fmt::format("fill {} {} {} {}", item.rect.x, item.rect.y,
                                           item.rect.width, item.rect.height));

@@ -7,6 +7,7 @@
 #include "support/TestWorld.h"
 #include "support/UiBuilders.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,12 +75,55 @@ TEST_F(UiPointerTest, HiddenButtonsAreSkippedAndUnusableOnesSwallowTheClick) {
     EXPECT_THAT(clicks, ElementsAre("Front", "Back"));
 }
 
+// The canvas takes the screen's shape and is scaled evenly: a taller screen gives a
+// taller canvas, a wider one (a phone's 19.5:9) a wider one.
 TEST_F(UiPointerTest, ScreenPixelsMapOntoTheReferenceCanvas) {
     Screen::SetSize(2560, 1440);
     EXPECT_EQ(UiPointer::ScreenToReference({2560, 720}), glm::vec2(1280, 360));
     Screen::SetSize(640, 480);
-    EXPECT_EQ(UiPointer::ScreenToReference({320, 240}), glm::vec2(640, 360));
+    EXPECT_EQ(Canvas::ReferenceSize(), glm::vec2(1280, 960));
+    EXPECT_EQ(UiPointer::ScreenToReference({320, 240}), glm::vec2(640, 480));
+    Screen::SetSize(2340, 1080);
+    EXPECT_EQ(Canvas::ReferenceSize(), glm::vec2(1560, 720));
     EXPECT_THAT(clicks, IsEmpty());
+}
+
+// Buttons anchored to a corner stay in that corner at any window shape, and a touch
+// on them in screen pixels reaches them; a stretched layout would put the pause
+// button off its corner on a phone.
+TEST_F(UiPointerTest, AnchoredButtonsAreHitWhereTheyAreDrawnAtEveryWindowShape) {
+    world.Load("Level", [&] {
+        auto& hud = Canvas("Hud", 0);
+        auto& pause = MakeElement("Pause", hud, {-110, -70, 90, 50});
+        auto& rect = *pause.GetComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {1, 1};  // top right
+        ButtonOn(pause);
+        auto& fire = MakeElement("Fire", hud, {-180, 20, 160, 160});
+        auto& fireRect = *fire.GetComponent<RectTransform>();
+        fireRect.anchorMin = fireRect.anchorMax = {1, 0};  // bottom right
+        ButtonOn(fire);
+        auto& middle = MakeElement("Ok", hud, {-50, -25, 100, 50});
+        auto& middleRect = *middle.GetComponent<RectTransform>();
+        middleRect.anchorMin = middleRect.anchorMax = {0.5f, 0.5f};
+        ButtonOn(middle);
+    });
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape shape : {Shape{1280, 720}, Shape{2340, 1080}, Shape{1024, 768}}) {
+        SCOPED_TRACE(fmt::format("{} x {}", shape.width, shape.height));
+        clicks.clear();
+        Screen::SetSize(shape.width, shape.height);
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        const float perUnit = std::min(w / 1280.f, h / 720.f);
+        auto at = [&](float x, float y) { return UiPointer::ScreenToReference({x, y}); };
+        // 60 x 40 reference units in from the top-right corner, in screen pixels.
+        EXPECT_TRUE(UiPointer::ClickAt(at(w - 60 * perUnit, h - 40 * perUnit)));
+        EXPECT_TRUE(UiPointer::ClickAt(at(w - 100 * perUnit, 100 * perUnit)));
+        EXPECT_TRUE(UiPointer::ClickAt(at(w / 2, h / 2)));
+        EXPECT_FALSE(UiPointer::ClickAt(at(w - 130 * perUnit, h - 40 * perUnit)));
+        EXPECT_THAT(clicks, ElementsAre("Pause", "Fire", "Ok"));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "platform/render/SceneBatches.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace rf {
+namespace {
+
+constexpr int kShapeCount = static_cast<int>(PrimitiveShape::Quad) + 1;
+
+MeshInstance InstanceOf(const glm::mat4& model, const Material& m) {
+    MeshInstance i;
+    i.model = model;
+    const glm::mat3 linear(model);
+    // A zero scale leaves nothing to see, and no normals to light.
+    if (std::abs(glm::determinant(linear)) > 1e-12f) {
+        const glm::mat3 n = glm::transpose(glm::inverse(linear));
+        i.normal0 = glm::vec4(n[0], 0.f);
+        i.normal1 = glm::vec4(n[1], 0.f);
+        i.normal2 = glm::vec4(n[2], 0.f);
+    }
+    i.color = m.color;
+    i.patternColor = m.patternColor;
+    i.uv = {m.textureOffset, m.textureScale};
+    i.params = {static_cast<float>(m.pattern), m.unlit ? 1.f : 0.f, 0.f, 0.f};
+    return i;
+}
+
+bool IsUnder(const Transform* inner, const Transform* outer) {
+    for (; inner; inner = inner->parent())
+        if (inner == outer) return true;
+    return false;
+}
+
+// The ground under the object: the nearest solid surface below that is not the
+// object, one of its parts, or the body it is part of (a model under a form whose
+// collider is on the form's root).
+void AddShadow(const BlobShadow& blob, std::vector<SpriteInstance>& out) {
+    const Transform& t = blob.transform();
+    const glm::vec3 at = t.position() + glm::vec3(0.f, 0.5f, 0.f);
+    for (const RaycastHit& hit : Physics::RaycastAll(at, {0.f, -1.f, 0.f}, blob.maxHeight + 0.5f,
+                                                     kAllLayers, QueryTriggers::Ignore)) {
+        if (IsUnder(hit.transform(), &t) || IsUnder(&t, hit.transform())) continue;
+        const float height = std::max(hit.distance - 0.5f, 0.f);
+        const float fade = 1.f - std::clamp(height / std::max(blob.maxHeight, 0.01f), 0.f, 1.f);
+        const float size = blob.radius * 2.f * (1.f + 0.3f * (1.f - fade));
+        out.push_back({{hit.point + hit.normal * 0.03f, size}, {0.f, 0.f, 0.f, blob.opacity * fade}});
+        return;
+    }
+}
+
+}  // namespace
+
+SceneBatches SceneBatches::Collect(glm::vec3 eye) {
+    SceneBatches frame;
+    std::array<std::vector<MeshInstance>, kShapeCount> byShape;
+    struct Far {
+        float distance;
+        PrimitiveShape shape;
+        MeshInstance instance;
+    };
+    std::vector<Far> seeThrough;
+    Engine& engine = Engine::Current();
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (GameObject* object : scene->Objects()) {
+            if (!object->activeInHierarchy()) continue;
+            for (const auto& owned : object->components()) {
+                const Component* c = owned.get();
+                if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+                    if (!mesh->isVisible() || mesh->material.color.w <= 0.f) continue;
+                    const glm::mat4 model = object->transform().localToWorldMatrix();
+                    MeshInstance instance = InstanceOf(model, mesh->material);
+                    if (mesh->material.color.w >= 1.f)
+                        byShape[static_cast<size_t>(mesh->shape)].push_back(instance);
+                    else
+                        seeThrough.push_back(
+                            {glm::length(glm::vec3(model[3]) - eye), mesh->shape, instance});
+                } else if (const auto* fx = dynamic_cast<const ParticleSystem*>(c)) {
+                    if (!fx->isActiveAndEnabled()) continue;
+                    for (const Particle& p : fx->particles())
+                        frame.particles.push_back({{p.position, fx->SizeOf(p)}, fx->ColorOf(p)});
+                } else if (const auto* blob = dynamic_cast<const BlobShadow*>(c)) {
+                    if (blob->isActiveAndEnabled()) AddShadow(*blob, frame.shadows);
+                }
+            }
+        }
+    for (int s = 0; s < kShapeCount; ++s)
+        if (!byShape[static_cast<size_t>(s)].empty())
+            frame.opaque.push_back(
+                {static_cast<PrimitiveShape>(s), std::move(byShape[static_cast<size_t>(s)])});
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const Far& a, const Far& b) { return a.distance > b.distance; });
+    for (const Far& f : seeThrough) {
+        if (frame.seeThrough.empty() || frame.seeThrough.back().shape != f.shape)
+            frame.seeThrough.push_back({f.shape, {}});
+        frame.seeThrough.back().instances.push_back(f.instance);
+    }
+    return frame;
+}
+
+int SceneBatches::DrawCalls(bool withSky) const {
+    return (withSky ? 1 : 0) + static_cast<int>(opaque.size() + seeThrough.size()) +
+           (particles.empty() ? 0 : 1) + (shadows.empty() ? 0 : 1);
+}
+
+size_t SceneBatches::MeshCount() const {
+    size_t n = 0;
+    for (const auto* list : {&opaque, &seeThrough})
+        for (const MeshBatch& b : *list) n += b.instances.size();
+    return n;
+}
+
+}  // namespace rf
