@@ -70,8 +70,7 @@ protected:
 
 struct PowerCase {
     const char* name;
-    void (PlayerEffectControl::*power)();
-    const char* trigger;
+    const char* power;  // the operation its button calls
     float lock;
 };
 
@@ -80,7 +79,7 @@ class PowerLockTest : public RobotPowersTest, public ::testing::WithParamInterfa
 TEST_P(PowerLockTest, WeightsTheLayerAndLocksEveryButtonForItsTime) {
     Build();
     const PowerCase& c = GetParam();
-    (powers->*c.power)();
+    ASSERT_TRUE(powers->CallOperation(c.power));
     EXPECT_EQ(anim->GetLayerWeight(6), 1.f);
     EXPECT_TRUE(AllLocked());
     EXPECT_FALSE(buttons[0]->Click());
@@ -93,10 +92,8 @@ TEST_P(PowerLockTest, WeightsTheLayerAndLocksEveryButtonForItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Powers, PowerLockTest,
-                         ::testing::Values(PowerCase{"GroundBlast", &PlayerEffectControl::Power1, "groundBlast", 2.3f},
-                                           PowerCase{"FlyingHit", &PlayerEffectControl::Power2, "flyhit", 2.5f},
-                                           PowerCase{"Throw", &PlayerEffectControl::Power3, "throw", 4.2f},
-                                           PowerCase{"Spin", &PlayerEffectControl::Power4, "spin", 1.1f}),
+                         ::testing::Values(PowerCase{"GroundBlast", "Power1", 2.3f}, PowerCase{"FlyingHit", "Power2", 2.5f},
+                                           PowerCase{"Throw", "Power3", 4.2f}, PowerCase{"Spin", "Power4", 1.1f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RobotPowersTest, GroundBlastWithNobodyNearOnlyShowsItsEffectForABitAndAHalfSeconds) {
