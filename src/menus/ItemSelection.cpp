@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
 
+#include <fmt/format.h>
+
 namespace rf {
 namespace {
 
@@ -27,7 +29,7 @@ bool ItemSelection::IsUnlocked(int index) const {
     return index == 0 || Store().GetInt(family_.purchaseKey(index), 0) != 0;
 }
 
-void ItemSelection::Click() { PlayClick(*this, ClickSound, family_.name); }
+void ItemSelection::Click() { PlayMenuClick(*this, ClickSound, family_.name); }
 
 void ItemSelection::Start() {
     ShowMaterial();
@@ -108,7 +110,9 @@ void ItemSelection::ButtonClick(std::string btnName) {
 
 void ItemSelection::UpdateCoins() {
     totalGOld = playerPreferenceManagerScript::Golds();
-    for (const Ref<Text>& label : Coin) SetLabel(label, " " + std::to_string(totalGOld), "ItemSelection.Coin entry");
+    // " 500": a space, then the balance.
+    const std::string text = fmt::format(" {}", totalGOld);
+    for (const Ref<Text>& label : Coin) SetLabel(label, text, "ItemSelection.Coin entry");
 }
 
 void ItemSelection::DecreaseCoin() {

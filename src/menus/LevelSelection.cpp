@@ -102,7 +102,7 @@ void LevelSelection::SelectLevel(int levelNo) {
                      BtnHover.size());
         return;
     }
-    PlayClick(*this, ClickSound, "LevelSelection.ClickSound");
+    PlayMenuClick(*this, ClickSound, "LevelSelection.ClickSound");
     mode = Store().GetInt(keys::kMode, 0);
     SetShown(Selectbtn, true, "LevelSelection.Selectbtn");
     for (const Ref<GameObject>& hover : BtnHover) SetShown(hover, false, "LevelSelection.BtnHover entry");
@@ -124,7 +124,7 @@ void LevelSelection::HighwayLoadingScene() { LoadingScene(); }
 
 void LevelSelection::FreeMode() {
     Store().SetInt(keys::kMode, kFreeMode);
-    PlayClick(*this, ClickSound, "LevelSelection.ClickSound");
+    PlayMenuClick(*this, ClickSound, "LevelSelection.ClickSound");
     SetShown(LoadingDailog_freemode, true, "LevelSelection.LoadingDailog_freemode");
     StartCoroutine(Loading_FreeMode(kFreeModeScene));
     AdRequests::CallNexad_Polyad_Interstitial();
@@ -132,7 +132,7 @@ void LevelSelection::FreeMode() {
 
 void LevelSelection::HighwayMode() {
     Store().SetInt(keys::kMode, kTankMode);
-    PlayClick(*this, ClickSound, "LevelSelection.ClickSound");
+    PlayMenuClick(*this, ClickSound, "LevelSelection.ClickSound");
     SetShown(LoadingDailog_freemode, true, "LevelSelection.LoadingDailog_freemode");
     StartCoroutine(Loading_FreeMode(kHighwayScene));
     AdRequests::CallNexad_Polyad_Interstitial();

@@ -8,7 +8,7 @@
 
 namespace rf {
 
-void PlayClick(const Component& owner, const AudioClipRef& clip, std::string_view field) {
+void PlayMenuClick(const Component& owner, const AudioClipRef& clip, std::string_view field) {
     AudioSource* source = owner.GetComponent<AudioSource>();
     if (!Present(source != nullptr, std::string(field) + " (its audio source)") ||
         !Present(static_cast<bool>(clip), field))

@@ -49,8 +49,8 @@ void MianmenuUimanager::Update() {
 }
 
 void MianmenuUimanager::Play(Sound sound) {
-    if (sound == Sound::Click) PlayClick(*this, ClickSound, "MianmenuUimanager.ClickSound");
-    if (sound == Sound::Hover) PlayClick(*this, ClickSound_2, "MianmenuUimanager.ClickSound_2");
+    if (sound == Sound::Click) PlayMenuClick(*this, ClickSound, "MianmenuUimanager.ClickSound");
+    if (sound == Sound::Hover) PlayMenuClick(*this, ClickSound_2, "MianmenuUimanager.ClickSound_2");
 }
 
 void MianmenuUimanager::Music(float volume) {

@@ -21,7 +21,7 @@ public:
     glm::vec4 colorClaim{1.f, 0.8f, 0.2f, 1.f};
     glm::vec4 colorUnclaimed{1.f};
     int day = 0;
-    Reward reward;
+    DailyRewards::Reward reward;
     DailyRewardState state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
     // Shown once the day is claimed; a later redraw never hides it again.
     Ref<GameObject> claimed;

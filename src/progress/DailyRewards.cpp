@@ -95,7 +95,7 @@ DailyRewards::Span DailyRewards::GetTimeDifference() const {
     return Span(kHoursPerDay * 3600.0 - (Seconds(Now()) - Seconds(lastRewardTime)));
 }
 
-Reward DailyRewards::GetReward(int day) const {
+DailyRewards::Reward DailyRewards::GetReward(int day) const {
     const Reward* reward = ElementAt(rewards, static_cast<long long>(day) - 1, "DailyRewards.rewards");
     return reward ? *reward : Reward{};
 }

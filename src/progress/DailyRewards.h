@@ -7,13 +7,6 @@
 
 namespace rf {
 
-// One day of the ladder: what it is called, the amount shown and its picture.
-struct Reward {
-    std::string unit;
-    int reward = 0;  // 0 shows the unit alone
-    std::string sprite;
-};
-
 // The daily log-in ladder: one claim per day; consecutive days climb the ladder,
 // a missed day starts it again at day 1, and after the last day it starts again too.
 // Keeps "LastRewardTime" (the clock time of the last claim, testing offset included,
@@ -30,6 +23,13 @@ struct Reward {
 // DailyRewardsInterface), so a reward left waiting never pays again and again.
 class DailyRewards : public DailyRewardsCore {
 public:
+    // One day of the ladder: what it is called, the amount shown and its picture.
+    struct Reward {
+        std::string unit;
+        int reward = 0;  // 0 shows the unit alone
+        std::string sprite;
+    };
+
     std::vector<Reward> rewards;
     LocalDateTime lastRewardTime = Earliest();
     int availableReward = 0;  // the day that may be claimed now; 0 when none

@@ -11,30 +11,6 @@
 
 namespace rf {
 
-// A notification the daily-reward window listens to while it is enabled. Listeners
-// run in the order they subscribed; the list is copied before it runs, so a listener
-// may unsubscribe.
-template <typename... Args>
-class Notification {
-public:
-    int Subscribe(std::function<void(Args...)> listener) {
-        listeners_.emplace_back(++lastId_, std::move(listener));
-        return lastId_;
-    }
-    void Unsubscribe(int id) {
-        std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-    }
-    void Raise(Args... args) const {
-        const auto copy = listeners_;
-        for (const auto& [id, listener] : copy) listener(args...);
-    }
-    size_t listenerCount() const { return listeners_.size(); }
-
-private:
-    std::vector<std::pair<int, std::function<void(Args...)>>> listeners_;
-    int lastId_ = 0;
-};
-
 // The daily reward's clock and its single-instance rule. The clock runs on real time:
 // each frame adds the frame's unscaled length, and coming back from the background
 // reads the device clock again, so a pause or a time scale of 0 never holds it.
@@ -44,6 +20,30 @@ private:
 // itself, so there is one clock and one state for the whole run.
 class DailyRewardsCore : public Behaviour {
 public:
+    // A notification the daily-reward window listens to while it is enabled. Listeners
+    // run in the order they subscribed; the list is copied before it runs, so a listener
+    // may unsubscribe.
+    template <typename... Args>
+    class Notification {
+    public:
+        int Subscribe(std::function<void(Args...)> listener) {
+            listeners_.emplace_back(++lastId_, std::move(listener));
+            return lastId_;
+        }
+        void Unsubscribe(int id) {
+            std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+        }
+        void Raise(Args... args) const {
+            const auto copy = listeners_;
+            for (const auto& [id, listener] : copy) listener(args...);
+        }
+        size_t listenerCount() const { return listeners_.size(); }
+
+    private:
+        std::vector<std::pair<int, std::function<void(Args...)>>> listeners_;
+        int lastId_ = 0;
+    };
+
     using Span = std::chrono::duration<double>;  // seconds, fractional
 
     static inline Ref<DailyRewardsCore> _instance;

@@ -157,7 +157,7 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
     SetShown(panelReward, true, "DailyRewardsInterface.panelReward");
     playerPreferenceManagerScript::AddGolds(CoinsForDay(day));
     if (VehicleSelection* robots = VehicleSelection::instance.Get()) robots->UpdateCoins();
-    const Reward reward = dailyRewards->GetReward(day);
+    const DailyRewards::Reward reward = dailyRewards->GetReward(day);
     if (imageReward) imageReward->sprite = reward.sprite;
     const std::string text = reward.reward >= 1
                                  ? fmt::format("You got {} {}!", reward.reward, reward.unit)

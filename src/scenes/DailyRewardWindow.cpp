@@ -60,7 +60,7 @@ DailyRewardsInterface& BuildDailyRewardWindow() {
     GameObject& root = GameObject::Create("DailyRewards");
     auto& rewards = root.AddComponent<DailyRewards>();
     for (int day = 1; day <= kDays; ++day)
-        rewards.rewards.push_back(Reward{"COINS", W::CoinsForDay(day), "coins_day" + std::to_string(day)});
+        rewards.rewards.push_back(DailyRewards::Reward{"COINS", W::CoinsForDay(day), "coins_day" + std::to_string(day)});
     auto& window = root.AddComponent<DailyRewardsInterface>();
 
     // The window's canvas lives under the rewards object, so it stays with it across

@@ -1,4 +1,5 @@
 #include "ads/ConsentScript.h"
+#include "menus/MainMenu.h"
 #include "menus/StartNextScene.h"
 #include "menus/TaskSelection.h"
 #include "platform/audio/AudioSource.h"
@@ -105,6 +106,27 @@ void BuildCarShopScene() {
                "Robots and tree forms are bought in the menu's garages.", 26);
     auto& tasks = GameObject::Create("TaskSelection").AddComponent<TaskSelection>();
     LeadBack(tasks, canvas);
+
+    // The shop's own menu bar: the task list, and leaving the game behind a question.
+    GameObject& loaderObject = GameObject::Create("MainMenu");
+    auto& loader = loaderObject.AddComponent<MainMenu>();
+    loader.SFXPlayer = &loaderObject.AddComponent<AudioSource>();
+    loader.ClickSound = Click();
+    GameObject& buttons = Kit::Element("AllButtons", canvas, kBottomRight, {-30, 30}, {440, 64});
+    loader.AllButtons = &buttons;
+    Kit::MakeButton("TasksButton", buttons.transform(), kLeft, {0, 0}, {210, 64}, "TASKS",
+                    On(loader, [](MainMenu& m) { m.PlayButton(); }));
+    Kit::MakeButton("ExitButton", buttons.transform(), kRight, {0, 0}, {210, 64}, "EXIT",
+                    On(loader, [](MainMenu& m) { m.OnPressExit(); }), kStop);
+    Transform& exit = Dialog("ExitDialog", canvas, "LEAVE THE GAME?", {520, 280});
+    Kit::MakeButton("YesButton", exit, kBottom, {-110, 30}, {180, 60}, "YES",
+                    On(loader, [](MainMenu& m) { m.OnExitYes(); }), kStop);
+    Kit::MakeButton("NoButton", exit, kBottom, {110, 30}, {180, 60}, "NO",
+                    On(loader, [](MainMenu& m) { m.OnExitNo(); }), kGo);
+    loader.ExitDialog = &exit.parent()->gameObject();
+    GameObject* dialog = nullptr;
+    loader.LoadingImage = &LoadingDialog("ShopLoadingDialog", canvas, dialog);
+    loader.LoadingDailog = dialog;
 }
 
 }  // namespace rf

@@ -12,6 +12,10 @@
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace rf {
@@ -98,7 +102,7 @@ void Screens(RaceController& race, RaceCar& car) {
     race.resultScore = &Kit::Label("RunScore", result, kCenter, {0, 40}, {540, 50}, "", 34);
     race.resultCurrency = &Kit::Label("Cash", result, kCenter, {0, -10}, {540, 40}, "", 26, kGold);
     Kit::Label("Coins", result, kCenter, {0, -50}, {540, 36},
-               "+" + std::to_string(HighwayHooks::kRunCoins) + " COINS", 26, kGold);
+               fmt::format("+{} COINS", HighwayHooks::kRunCoins), 26, kGold);
     Kit::MakeButton("RetryButton", result, kBottom, {-120, 30}, {200, 60}, "RETRY",
                     [] { SceneManager::LoadSceneAsync("HighwaySunny"); }, kGo);
     Kit::MakeButton("MenuButton", result, kBottom, {120, 30}, {200, 60}, "MENU", LoadMenu(), kStop);

@@ -171,7 +171,7 @@ GameObject& Chooser(const char* name, Transform& parent, const char* heading,
                     std::span<const char* const> choices, std::vector<Ref<GameObject>>& frames,
                     const std::function<std::function<void()>(int)>& hover, Ref<GameObject>& confirm,
                     std::function<void()> onConfirm, std::function<void()> onBack,
-                    const std::string& frameName) {
+                    const std::string& frameName, const char* confirmName) {
     GameObject& screen = Screen(name, parent, false);
     Transform& at = screen.transform();
     screen.AddComponent<Image>().color = kBackground;
@@ -188,7 +188,7 @@ GameObject& Chooser(const char* name, Transform& parent, const char* heading,
         Btn(std::string("Choice_") + std::to_string(i), at, kCenter, {x, 30}, {width, 200}, choices[i],
             hover(static_cast<int>(i)));
     }
-    Button& ok = Btn("Confirm", at, kBottom, {0, 60}, {300, 70}, "SELECT", std::move(onConfirm), kGo);
+    Button& ok = Btn(confirmName, at, kBottom, {0, 60}, {300, 70}, "SELECT", std::move(onConfirm), kGo);
     confirm = &ok.gameObject();
     Btn("Back", at, kBottomLeft, {30, 30}, {160, 60}, "BACK", std::move(onBack), kStop);
     return screen;
@@ -199,21 +199,21 @@ void ModeChoosers(MainMenuParts& parts) {
     parts.modeChooser = &Chooser(
         "ModeSelection", *parts.canvas, "CHOOSE A MODE", kModeNames, m.SelectHover,
         [&m](int i) { return On(m, [i](M& x) { x.SelectMode_Hover(i); }); }, m.Selectbtn,
-        On(m, [](M& x) { x.SelectMode(); }), On(m, [](M& x) { x.Main_Menu(); }), "SelectHover");
+        On(m, [](M& x) { x.SelectMode(); }), On(m, [](M& x) { x.Main_Menu(); }), "SelectHover", "Selectbtn");
     m.ModeSelection = parts.modeChooser;
-    parts.modeChooser->transform().Find("Confirm")->gameObject().name = "Selectbtn";
 
     parts.airChooser = &Chooser(
         "CustomSelection", *parts.canvas, "AIR MODE", kAirNames, m.SelectairHover,
         [&m](int i) { return On(m, [i](M& x) { x.airMode_Hover(i); }); }, m.Selectairbtn,
-        On(m, [](M& x) { x.SelectAirMode(); }), On(m, [](M& x) { x.Mode_Selection(); }), "SelectairHover");
+        On(m, [](M& x) { x.SelectAirMode(); }), On(m, [](M& x) { x.Mode_Selection(); }), "SelectairHover",
+        "Selectairbtn");
     m.CustomSelection = parts.airChooser;
 
     parts.advancedChooser = &Chooser(
         "AdvancedMode", *parts.canvas, "ADVANCED MODE", kAdvancedNames, m.SelectadvancedHover,
         [&m](int i) { return On(m, [i](M& x) { x.AdvancedMode_Hover(i); }); }, m.Selectaadvancedbtn,
         On(m, [](M& x) { x.SelectAdvancedMode(); }), On(m, [](M& x) { x.Mode_Selection(); }),
-        "SelectadvancedHover");
+        "SelectadvancedHover", "Selectaadvancedbtn");
     m.AdvancedMode = parts.advancedChooser;
 }
 

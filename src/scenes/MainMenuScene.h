@@ -18,7 +18,8 @@ class VehicleSelection;
 // its object's name, given in brackets:
 // title screen ("Mainmenu"), mode chooser ("ModeSelection", highlight frames
 // "SelectHover_0".."SelectHover_4", confirm "Selectbtn"), air chooser
-// ("CustomSelection"), advanced chooser ("AdvancedMode"), level list
+// ("CustomSelection", confirm "Selectairbtn"), advanced chooser ("AdvancedMode",
+// confirm "Selectaadvancedbtn"), level list
 // ("levelSelection", buttons "LevelButton_1".."LevelButton_19"), robot panel
 // ("robotSelection" with "characterSelection" and the 3D "robotGarage"), tree panel
 // ("treeSelection" with "treeRobot" and the 3D "treeGarage"), exit dialog

@@ -91,7 +91,9 @@ TEST_P(RateUsTest, StarsLightUpToThePressedOneAndOnlyFourOrFiveGoToTheStore) {
     EXPECT_FALSE(prompt->gameObject().activeSelf());
     EXPECT_EQ(world.store().GetInt(keys::kRateUs, 0), GetParam().toStore ? 1 : 0);
     ASSERT_EQ(world.openedAddresses().size(), GetParam().toStore ? 1u : 0u);
-    if (GetParam().toStore) EXPECT_EQ(world.openedAddresses()[0], "market://details?id=com.robotforms.game");
+    if (GetParam().toStore) {
+        EXPECT_EQ(world.openedAddresses()[0], "market://details?id=com.robotforms.game");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, RateUsTest,

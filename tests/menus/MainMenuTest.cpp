@@ -61,7 +61,9 @@ TEST_P(ModeDispatchTest, ConfirmLeadsWhereTheModeSays) {
     }
     ASSERT_TRUE(ReachScene(c.sceneLoaded));
     world.Step(kFrame);
-    if (GameManager::instance) EXPECT_EQ(GameManager::instance->mode, c.storedMode);
+    if (GameManager::instance) {
+        EXPECT_EQ(GameManager::instance->mode, c.storedMode);
+    }
 }
 
 const ModeCase kModeCases[] = {
@@ -81,7 +83,7 @@ TEST_F(MainMenuTest, AirModeLeavesItsChooserShownUnderTheLevelList) {
     Menu().SelectMode();
     Menu().airMode_Hover(1);
     const size_t before = world.plays().size();
-    ASSERT_TRUE(Press("Confirm", Named("CustomSelection")));
+    ASSERT_TRUE(Press("Selectairbtn"));
     // Both clicks: the chooser's own, then the level list's.
     ASSERT_EQ(world.plays().size(), before + 2);
     EXPECT_EQ(world.plays()[before].clip, "click_hover");
@@ -99,7 +101,7 @@ TEST_F(MainMenuTest, AirModeLeavesItsChooserShownUnderTheLevelList) {
 TEST_F(MainMenuTest, AdvancedVariantIsStoredBeforeAnyLevelIsChosen) {
     Menu().Advanced_Selection();
     Menu().AdvancedMode_Hover(2);
-    ASSERT_TRUE(Press("Confirm", Named("AdvancedMode")));
+    ASSERT_TRUE(Press("Selectaadvancedbtn"));
     EXPECT_EQ(Int(keys::kMode), 3);
     EXPECT_EQ(Int(keys::kAdvanced), 2);
     EXPECT_TRUE(Shown("levelSelection"));
@@ -220,7 +222,9 @@ TEST_P(LevelChoiceTest, ButtonThreeIsStoredAsIndexTwoUnderTheModesCounter) {
     EXPECT_TRUE(Named("LevelHover_3")->activeSelf());
     for (std::string_view key : keys::kAllLevelCounters)
         EXPECT_EQ(store().HasKey(key), key == GetParam().key) << key;
-    if (!GetParam().key.empty()) EXPECT_EQ(Int(GetParam().key), 2);
+    if (!GetParam().key.empty()) {
+        EXPECT_EQ(Int(GetParam().key), 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LevelChoiceTest,

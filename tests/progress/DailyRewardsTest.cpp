@@ -25,6 +25,9 @@ protected:
     static DailyRewards& Rewards() { return *static_cast<DailyRewards*>(DailyRewardsCore::_instance.Get()); }
     static DailyRewardsInterface& Window() { return *Rewards().GetComponent<DailyRewardsInterface>(); }
     static std::string TimeDue() { return Window().textTimeDue->text; }
+    // The window's own buttons (other panels of the menu have buttons of these names).
+    static bool ShownInWindow(std::string_view name) { return Shown(name, Named("DailyRewardCanvas")); }
+    static bool PressInWindow(std::string_view name) { return Press(name, Named("DailyRewardCanvas")); }
 
     // A claim of `day` that lies `hoursAgo` before the device clock (negative: after it).
     void ClaimedBefore(int day, double hoursAgo) {
@@ -91,8 +94,8 @@ TEST_F(DailyRewardsTest, FirstClaimPaysDayOneAndTheCountdownStartsFromTheNextFra
     Open("MainMenu");
     world.Run(0.6f);
     EXPECT_TRUE(Shown("DailyRewardCanvas"));
-    EXPECT_TRUE(Shown("ClaimButton"));
-    EXPECT_FALSE(Shown("CloseButton"));
+    EXPECT_TRUE(ShownInWindow("ClaimButton"));
+    EXPECT_FALSE(ShownInWindow("CloseButton"));
     EXPECT_EQ(TimeDue(), "CLAIM YOUR REWARD NOW!");
     ASSERT_EQ(Window().dailyRewardsUI.size(), 7u);
     using State = DailyRewardUI::DailyRewardState;
@@ -101,9 +104,9 @@ TEST_F(DailyRewardsTest, FirstClaimPaysDayOneAndTheCountdownStartsFromTheNextFra
     EXPECT_EQ(Window().dailyRewardsUI[6]->textDay->text, "Day 7");
     EXPECT_EQ(Window().dailyRewardsUI[6]->textReward->text, "3000");
 
-    ASSERT_TRUE(Press("ClaimButton"));
+    ASSERT_TRUE(PressInWindow("ClaimButton"));
     EXPECT_EQ(Int(keys::kTotalGolds), 300);
-    EXPECT_TRUE(Shown("RewardMessage"));
+    EXPECT_TRUE(ShownInWindow("RewardMessage"));
     EXPECT_EQ(Window().textReward->text, "You got 300 COINS!");
     EXPECT_EQ(Int(keys::kLastReward), 1);
     EXPECT_TRUE(store().GetString(keys::kLastRewardTime).starts_with("2026-12-20T10:00:00."));
@@ -111,18 +114,19 @@ TEST_F(DailyRewardsTest, FirstClaimPaysDayOneAndTheCountdownStartsFromTheNextFra
     world.Step(kFrame);
     EXPECT_EQ(TimeDue(), "Come back in 23:59:59 for your next reward");
 
+    ASSERT_TRUE(PressInWindow("CloseRewardButton"));
+    EXPECT_FALSE(ShownInWindow("RewardMessage"));
+    EXPECT_TRUE(Shown("DailyRewardCanvas"));  // keepOpen
     // The list keeps its look until the next refresh; a second claim is refused.
-    EXPECT_TRUE(Shown("ClaimButton"));
+    EXPECT_TRUE(ShownInWindow("ClaimButton"));
     world.ClearLogs();
-    ASSERT_TRUE(Press("ClaimButton"));
+    ASSERT_TRUE(PressInWindow("ClaimButton"));
     EXPECT_TRUE(world.Logged("Error! The player is trying to claim the same reward twice."));
     EXPECT_EQ(Int(keys::kTotalGolds), 300);
     EXPECT_EQ(Int(keys::kLastReward), 1);
+    EXPECT_FALSE(ShownInWindow("RewardMessage"));
 
-    ASSERT_TRUE(Press("CloseRewardButton"));
-    EXPECT_FALSE(Shown("RewardMessage"));
-    EXPECT_TRUE(Shown("DailyRewardCanvas"));  // keepOpen
-    ASSERT_TRUE(Press("CloseWindowButton"));
+    ASSERT_TRUE(PressInWindow("CloseWindowButton"));
     EXPECT_FALSE(Shown("DailyRewardCanvas"));
 }
 
@@ -172,14 +176,16 @@ TEST_F(DailyRewardsTest, TheTestingButtonsMoveTheClockAndReset) {
     ASSERT_TRUE(world.engine().LoadSceneNow(*world.engine().FindScene("MainMenu")));
     Window().isDebug = true;
     world.Run(0.6f);
-    ASSERT_TRUE(Shown("DebugPanel"));
-    ASSERT_TRUE(Press("ClaimButton"));
-    ASSERT_TRUE(Press("AdvanceDay"));
+    ASSERT_TRUE(ShownInWindow("DebugPanel"));
+    ASSERT_TRUE(PressInWindow("ClaimButton"));
+    ASSERT_TRUE(PressInWindow("CloseRewardButton"));
+    ASSERT_TRUE(PressInWindow("AdvanceDay"));
     EXPECT_EQ(Rewards().availableReward, 2);
-    ASSERT_TRUE(Press("ClaimButton"));
+    ASSERT_TRUE(PressInWindow("ClaimButton"));
+    ASSERT_TRUE(PressInWindow("CloseRewardButton"));
     EXPECT_EQ(Int(keys::kTotalGolds), 800);
     EXPECT_EQ(Int(keys::kDebugTime), 24);
-    ASSERT_TRUE(Press("ResetRewards"));
+    ASSERT_TRUE(PressInWindow("ResetRewards"));
     EXPECT_FALSE(store().HasKey(keys::kLastRewardTime));
     EXPECT_FALSE(store().HasKey(keys::kDebugTime));
     world.Step(kFrame);

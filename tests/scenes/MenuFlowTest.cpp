@@ -126,6 +126,22 @@ TEST_F(MenuFlowTest, TasksOpenUpToTheUnlockedCounterAndLeadIntoTheLevelOrBack) {
     ASSERT_TRUE(ReachScene("CarShop"));
 }
 
+TEST_F(MenuFlowTest, TheShopAsksBeforeLeavingTheGameAndLeadsToTheTasks) {
+    Open("CarShop");
+    const size_t plays = world.plays().size();
+    ASSERT_TRUE(Press("ExitButton"));
+    EXPECT_TRUE(Shown("ExitDialog"));
+    EXPECT_FALSE(Shown("AllButtons"));
+    ASSERT_TRUE(Press("NoButton", Named("ExitDialog")));
+    EXPECT_FALSE(Shown("ExitDialog"));
+    EXPECT_TRUE(Shown("AllButtons"));
+    EXPECT_EQ(world.plays().size(), plays + 2);
+    EXPECT_FALSE(world.engine().quitRequested());
+    ASSERT_TRUE(Press("TasksButton"));
+    EXPECT_TRUE(Shown("ShopLoadingDialog"));
+    ASSERT_TRUE(ReachScene("LevelSelection"));
+}
+
 TEST_F(MenuFlowTest, TheMenuReportsCoinsAndEachModesPlayableLevels) {
     store().SetInt(keys::kTotalGolds, 1234);
     store().SetInt(keys::kUnlockedLevelsTankMode, 5);

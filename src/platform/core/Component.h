@@ -60,7 +60,6 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    friend class Lifecycle;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -72,6 +71,7 @@ private:
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
     bool wantsLateUpdate_ = false;
+    int passSlot_[3] = {-1, -1, -1};  // index in the engine's Update, FixedUpdate, LateUpdate lists
 };
 
 // A game behaviour: a component with delayed calls and routines.

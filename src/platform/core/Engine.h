@@ -14,7 +14,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 namespace rf {
@@ -85,6 +84,7 @@ public:
     KeyValueStore& store() { return *store_; }
     void ReplaceStore(std::unique_ptr<KeyValueStore> store);
 
+    // The engine's service of that type, made on first use; found in constant time.
     template <typename T>
     T& Service();
 
@@ -140,7 +140,11 @@ private:
     };
     struct DelayedDestroy {
         double due;
+        unsigned long long order;
         Ref<GameObject> object;
+        friend bool operator>(const DelayedDestroy& a, const DelayedDestroy& b) {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
     };
     enum Pass { kUpdate, kFixedUpdate, kLateUpdate, kPassCount };
 
@@ -153,6 +157,7 @@ private:
     void Propagate(GameObject& object, bool active);
     void RefreshHierarchyFlags(GameObject& object);
     void Wake(const std::vector<Ref<GameObject>>& objects);
+    void RunDelayedDestroys();
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
@@ -162,6 +167,7 @@ private:
     void ActivateLoaded();
     void ForEachSystem(const std::function<void(SceneSystem&)>& f);
     void CompactPasses();
+    EngineModule& AddService(size_t slot, std::unique_ptr<EngineModule> service);
 
     static Engine* current_;
     Engine* previous_ = nullptr;
@@ -182,24 +188,26 @@ private:
     std::vector<Build> builds_;
 
     std::vector<Ref<Component>> pendingStarts_;
+    // Components in the order they started; a component that ends leaves a hole
+    // (found through its passSlot_), closed at the end of a frame once holes are half.
     std::vector<Component*> passes_[kPassCount];
-    bool passesDirty_ = false;
+    size_t passHoles_[kPassCount] = {};
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<DelayedDestroy> delayedDestroys_;  // min-heap on (due, order)
+    unsigned long long delayedOrder_ = 0;
     bool quitRequested_ = false;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> services_;
+    std::vector<std::unique_ptr<EngineModule>> services_;  // in the order they were made
+    std::vector<EngineModule*> serviceSlots_;                // by detail::TypeSlot
 };
 
 template <typename T>
 T& Engine::Service() {
-    for (auto& [type, service] : services_)
-        if (type == typeid(T)) return static_cast<T&>(*service);
-    auto created = std::make_unique<T>();
-    T& result = *created;
-    services_.emplace_back(typeid(T), std::move(created));
-    return result;
+    const size_t slot = detail::TypeSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot])
+        return static_cast<T&>(*serviceSlots_[slot]);
+    return static_cast<T&>(AddService(slot, std::make_unique<T>()));
 }
 
 }  // namespace rf

@@ -69,7 +69,6 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Transform;
-    friend class Lifecycle;
 
     explicit GameObject(std::string objectName);
     void AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
@@ -80,6 +79,7 @@ private:
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
+    size_t sceneSlot_ = 0;  // index in the scene's object list
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dormant_ = false;  // built but not yet woken (scene or prefab under construction)

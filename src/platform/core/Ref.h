@@ -10,6 +10,11 @@ namespace rf {
 // when it is destroyed, so a handle kept across frames reads as none afterwards.
 struct LifeToken {
     bool alive = true;
+    // The owner's delayed calls, kept here so that the scheduler can cancel all of an
+    // owner's calls, or tell whether it has any, without walking its queue: a call
+    // counts while its `epoch` matches the token's.
+    unsigned callEpoch = 0;
+    int pendingCalls = 0;
 };
 
 [[noreturn]] void RefFault(const char* what);

@@ -4,12 +4,21 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace rf {
+
+namespace detail {
+size_t NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+}  // namespace detail
 
 Scene::~Scene() {
     // Objects first: their components still talk to the systems as they go.
     objects_.clear();
+    systemSlots_.clear();
     systems_.clear();
 }
 
@@ -22,28 +31,30 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 std::vector<GameObject*> Scene::Objects() const {
     std::vector<GameObject*> all;
-    all.reserve(objects_.size());
+    all.reserve(ObjectCount());
     for (const auto& o : objects_)
         if (o) all.push_back(o.get());
     return all;
 }
 
-size_t Scene::ObjectCount() const {
-    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                             [](const auto& o) { return o != nullptr; }));
-}
-
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    object->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
-    for (auto& slot : objects_)
-        if (slot.get() == &object) return std::move(slot);
-    return nullptr;
+    const size_t slot = object.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+    ++holes_;
+    return std::move(objects_[slot]);
 }
 
-void Scene::Compact() { std::erase(objects_, nullptr); }
+void Scene::Compact() {
+    if (holes_ == 0 || 2 * holes_ < objects_.size()) return;
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
+    holes_ = 0;
+}
 
 }  // namespace rf

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -26,6 +25,17 @@ public:
     virtual float LoadStep() { return 1.f; }
 };
 
+namespace detail {
+// A small number per system or service type, handed out once on first use, so that a
+// lookup by type is an index instead of a comparison of type names.
+size_t NextTypeSlot();
+template <typename T>
+size_t TypeSlot() {
+    static const size_t slot = NextTypeSlot();
+    return slot;
+}
+}  // namespace detail
+
 // The objects of one loaded scene, in creation order, and its systems.
 class Scene {
 public:
@@ -40,39 +50,44 @@ public:
     // The scene's system of that type, made on first use.
     template <typename T>
     T& System() {
-        for (auto& [type, system] : systems_)
-            if (type == typeid(T)) return static_cast<T&>(*system);
+        if (T* found = FindSystem<T>()) return *found;
         auto created = std::make_unique<T>(*this);
         T& result = *created;
-        systems_.emplace_back(typeid(T), std::move(created));
+        const size_t slot = detail::TypeSlot<T>();
+        if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = created.get();
+        systems_.push_back(std::move(created));
         return result;
     }
     template <typename T>
     T* FindSystem() const {
-        for (auto& [type, system] : systems_)
-            if (type == typeid(T)) return static_cast<T*>(system.get());
-        return nullptr;
+        const size_t slot = detail::TypeSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
-    const std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>>& systems() const {
-        return systems_;
-    }
+    // In the order they were made: the order in which they take part in the frame.
+    const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
     std::vector<GameObject*> GetRootGameObjects() const;
     // Every object, in creation order (destroyed ones are gone at the end of a frame).
     std::vector<GameObject*> Objects() const;
-    size_t ObjectCount() const;
+    size_t ObjectCount() const { return objects_.size() - holes_; }
 
 private:
     friend class Engine;
 
     void Adopt(std::unique_ptr<GameObject> object);
+    // Takes the object out in constant time, leaving a hole in its slot.
     std::unique_ptr<GameObject> Release(GameObject& object);
+    // Closes the holes once they are half the list, so that each object released pays
+    // a constant share of the walk.
     void Compact();
 
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // null slots until Compact
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    size_t holes_ = 0;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemSlots_;  // by detail::TypeSlot
 };
 
 }  // namespace rf

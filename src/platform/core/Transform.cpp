@@ -115,7 +115,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldPos = position();
     const glm::quat worldRot = rotation();
     const glm::vec3 worldScale = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        // From the back: the child made last is the one most often taken away.
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
+    }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {

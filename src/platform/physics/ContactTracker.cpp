@@ -22,74 +22,85 @@ ContactTracker::Touching& ContactTracker::Touch(std::uint32_t id0, Collider& c0,
     swapped = id1 < id0;
     const std::uint32_t lo = swapped ? id1 : id0;
     const std::uint32_t hi = swapped ? id0 : id1;
-    const std::uint64_t key = Key(lo, hi);
-    auto [it, added] = currentIndex_.try_emplace(key, current_.size());
-    if (added) {
-        Touching t;
-        t.idA = lo;
-        t.idB = hi;
-        t.a = swapped ? &c1 : &c0;
-        t.b = swapped ? &c0 : &c1;
-        t.trigger = trigger;
-        current_.push_back(std::move(t));
-    }
-    return current_[it->second];
+    Collider* a = swapped ? &c1 : &c0;
+    Collider* b = swapped ? &c0 : &c1;
+    auto [it, added] = live_.try_emplace(Key(lo, hi), Live{lo, hi, Ref<Collider>(a), Ref<Collider>(b),
+                                                           trigger, step_, 0, true});
+    Live& live = it->second;
+    if (!added && live.touchedNow) return current_[live.current];
+    live.seen = step_;
+    live.touchedNow = true;
+    live.current = static_cast<std::uint32_t>(currentCount_);
+    if (currentCount_ == current_.size()) current_.emplace_back();
+    Touching& t = current_[currentCount_++];
+    t.idA = lo;
+    t.idB = hi;
+    t.a = a;
+    t.b = b;
+    t.trigger = trigger;
+    t.contacts.clear();
+    t.relativeVelocity = glm::vec3(0.f);
+    return t;
 }
 
-std::vector<ContactEvent> ContactTracker::FinishStep() {
-    std::vector<ContactEvent> events = std::move(forgotten_);
+const std::vector<ContactEvent>& ContactTracker::FinishStep() {
+    // Last step's events give their contact lists back for this step's pairs.
+    for (ContactEvent& e : events_)
+        if (e.contacts.capacity() > 0) {
+            e.contacts.clear();
+            spare_.push_back(std::move(e.contacts));
+        }
+    events_.clear();
+    for (ContactEvent& e : forgotten_) events_.push_back(std::move(e));
     forgotten_.clear();
 
-    std::sort(current_.begin(), current_.end(), [](const Touching& x, const Touching& y) {
-        return Key(x.idA, x.idB) < Key(y.idA, y.idB);
+    order_.clear();
+    for (size_t i = 0; i < currentCount_; ++i) order_.push_back(static_cast<std::uint32_t>(i));
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return Key(current_[x].idA, current_[x].idB) < Key(current_[y].idA, current_[y].idB);
     });
-    std::vector<ContactEvent> paired;
-    paired.reserve(current_.size());
-    for (Touching& t : current_) {
-        const std::uint64_t key = Key(t.idA, t.idB);
-        auto [it, added] = live_.try_emplace(key, Live{t.idA, t.idB, t.a, t.b, t.trigger, step_});
-        if (!added && it->second.trigger != t.trigger) {
+    for (std::uint32_t index : order_) {
+        Touching& t = current_[index];
+        Live& live = live_.find(Key(t.idA, t.idB))->second;
+        bool enter = live.fresh;
+        if (!enter && live.trigger != t.trigger) {
             // A collider turned into a trigger (or back) while touching: the old kind
             // of contact ends and the new one begins.
-            ContactEvent end;
-            end.phase = ContactPhase::Exit;
-            end.trigger = it->second.trigger;
-            end.a = it->second.a;
-            end.b = it->second.b;
-            paired.push_back(std::move(end));
-            it->second.trigger = t.trigger;
-            added = true;
+            events_.push_back(ExitOf(live));
+            live.trigger = t.trigger;
+            enter = true;
         }
-        it->second.step = step_;
-        ContactEvent e;
-        e.phase = added ? ContactPhase::Enter : ContactPhase::Stay;
+        live.fresh = false;
+        live.touchedNow = false;
+        ContactEvent& e = events_.emplace_back();
+        e.phase = enter ? ContactPhase::Enter : ContactPhase::Stay;
         e.trigger = t.trigger;
-        e.a = t.a;
-        e.b = t.b;
-        e.contacts = std::move(t.contacts);
+        e.a = live.a;
+        e.b = live.b;
+        e.contacts.swap(t.contacts);
+        if (!spare_.empty()) {
+            t.contacts = std::move(spare_.back());
+            spare_.pop_back();
+        }
         e.relativeVelocity = t.relativeVelocity;
-        paired.push_back(std::move(e));
     }
-    std::vector<std::pair<std::uint64_t, ContactEvent>> ended;
+    ended_.clear();
     for (auto it = live_.begin(); it != live_.end();) {
-        if (it->second.step != step_) {
-            ended.emplace_back(it->first, ExitOf(it->second));
+        if (it->second.seen != step_) {
+            ended_.emplace_back(it->first, ExitOf(it->second));
             it = live_.erase(it);
         } else {
             ++it;
         }
     }
     // The live table is unordered; exits are put in pair order like the rest.
-    std::sort(ended.begin(), ended.end(),
+    std::sort(ended_.begin(), ended_.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, e] : ended) paired.push_back(std::move(e));
+    for (auto& [key, e] : ended_) events_.push_back(std::move(e));
 
-    events.insert(events.end(), std::make_move_iterator(paired.begin()),
-                  std::make_move_iterator(paired.end()));
-    current_.clear();
-    currentIndex_.clear();
+    currentCount_ = 0;
     ++step_;
-    return events;
+    return events_;
 }
 
 void ContactTracker::Forget(std::uint32_t id) {

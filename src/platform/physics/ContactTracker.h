@@ -44,9 +44,17 @@ public:
     // first collider became `b`.
     Touching& Touch(std::uint32_t id0, Collider& c0, std::uint32_t id1, Collider& c1,
                     bool trigger, bool& swapped);
+    // A pair at rest stays in touch this step without a call (no Stay); a pair not
+    // yet touching is not begun this way.
+    void KeepTouching(std::uint32_t id0, std::uint32_t id1) {
+        auto it = live_.find(id0 < id1 ? Key(id0, id1) : Key(id1, id0));
+        if (it != live_.end() && !it->second.fresh) it->second.seen = step_;
+    }
     // The calls of the step, in a fixed order: the exits of colliders that left the
-    // world since the last step, then every pair's call by ascending pair ids.
-    std::vector<ContactEvent> FinishStep();
+    // world since the last step, then every pair's call by ascending pair ids. The list
+    // is the tracker's own, valid until the next FinishStep; in a steady scene (the
+    // same pairs touching step after step) nothing is allocated for it.
+    const std::vector<ContactEvent>& FinishStep();
     // The collider left the world: its pairs end, and its partners hear so at the
     // next FinishStep.
     void Forget(std::uint32_t id);
@@ -61,7 +69,10 @@ private:
         std::uint32_t idA, idB;
         Ref<Collider> a, b;
         bool trigger;
-        std::uint64_t step;
+        std::uint64_t seen;       // the last step in which the pair touched
+        std::uint32_t current;    // its entry in current_ while seen == step_
+        bool fresh;               // first touched in this step: its call is Enter
+        bool touchedNow = false;  // reported by Touch in this step (not only kept)
     };
     // The exit that ends a live pair.
     static ContactEvent ExitOf(const Live& pair);
@@ -70,10 +81,16 @@ private:
     }
 
     std::uint64_t step_ = 1;
+    // This step's pairs: the first currentCount_ entries; the rest keep their contact
+    // lists' room for later steps.
     std::vector<Touching> current_;
-    std::unordered_map<std::uint64_t, size_t> currentIndex_;
+    size_t currentCount_ = 0;
     std::unordered_map<std::uint64_t, Live> live_;
     std::vector<ContactEvent> forgotten_;
+    std::vector<ContactEvent> events_;
+    std::vector<std::uint32_t> order_;
+    std::vector<std::pair<std::uint64_t, ContactEvent>> ended_;
+    std::vector<std::vector<ContactPoint>> spare_;  // contact lists handed back by old events
 };
 
 }  // namespace rf

@@ -18,11 +18,6 @@
 namespace rf {
 namespace {
 
-constexpr float kFriction = 0.6f;
-// A body falls asleep below these speeds (m/s, rad/s) held for two seconds. Bullet's
-// own defaults would stop a body that drifts slowly on purpose.
-constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
 // Manifold points farther apart than this do not count as touching.
 constexpr float kTouchSlop = 0.01f;
 
@@ -53,9 +48,13 @@ struct PhysicsWorld::Impl {
         // Static colliders update their bounds when they are moved; the step then only
         // refreshes what is awake.
         world.setForceUpdateAllAabbs(false);
-        // Six solver passes (rather than ten) hold stacks and resting contacts well
-        // enough for the game's bodies, and leave room for a level full of them.
-        world.getSolverInfo().m_numIterations = 6;
+        world.getSolverInfo().m_numIterations = settings.solverIterations;
+        gDeactivationTime = settings.sleepSeconds;
+        // Constraints solved in a shuffled order each pass (the solver's own seeded
+        // shuffle, the same every run): in a fixed order a stack creeps sideways, a
+        // tower of ten boxes by about 9 cm before it sleeps, and never sleeps with
+        // fewer passes.
+        world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
         // Bounds stretched ahead of moving bodies: the tree is rebuilt every few steps
         // instead of every step.
         broadphase.m_prediction = 1.f;
@@ -117,6 +116,7 @@ struct PhysicsWorld::Impl {
     bool dirty = false;
     bool aabbsStale = false;
     float stepLength = 0.02f;
+    PhysicsSettings settings;
 
     static Side SideOf(const btCollisionObject* o) {
         switch (static_cast<ProxyKind>(o->getUserIndex())) {
@@ -167,7 +167,7 @@ struct PhysicsWorld::Impl {
                                 : btCollisionObject::CF_STATIC_OBJECT;
         if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setCollisionFlags(flags);
-        o.setFriction(kFriction);
+        o.setFriction(settings.friction);
         o.setUserIndex(static_cast<int>(ProxyKind::Collider));
         o.setUserPointer(&rec);
         if (ridesOnBody) o.setActivationState(DISABLE_DEACTIVATION);
@@ -407,11 +407,39 @@ struct PhysicsWorld::Impl {
         return Glm(b->rb->getLinearVelocity()) + glm::cross(Glm(b->rb->getAngularVelocity()), r);
     }
 
+    // Whether the object cannot move this step: static, or a dynamic body asleep.
+    static bool Resting(const btCollisionObject* o) {
+        const BodyRecord* b = nullptr;
+        switch (static_cast<ProxyKind>(o->getUserIndex())) {
+            case ProxyKind::Body: b = static_cast<const BodyRecord*>(o->getUserPointer()); break;
+            case ProxyKind::Collider: b = static_cast<const ColliderRecord*>(o->getUserPointer())->body; break;
+            default: return false;
+        }
+        if (!b || b->cls == BodyClass::Static) return true;
+        return b->cls == BodyClass::Dynamic && !b->rb->isActive();
+    }
+
     void Harvest() {
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
+            // Solids at rest against each other (asleep, or asleep on something static)
+            // stay in touch without a call each step: a sleeping stack costs nothing
+            // here but the walk over its pairs. They hear Stay again once woken.
+            if (points > 0 && Resting(m->getBody0()) && Resting(m->getBody1()) &&
+                ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
+                 btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
+                for (int j = 0; j < points; ++j) {
+                    const btManifoldPoint& p = m->getContactPoint(j);
+                    if (p.getDistance() > kTouchSlop) continue;
+                    ColliderRecord* c0 = ResolveCollider(m->getBody0(), p.m_index0);
+                    ColliderRecord* c1 = ResolveCollider(m->getBody1(), p.m_index1);
+                    if (c0 && c1 && c0 != c1 && !c0->trigger && !c1->trigger)
+                        tracker.KeepTouching(c0->id, c1->id);
+                }
+                continue;
+            }
             // Bullet keeps a contact point until it drifts sideways or comes apart along
             // its normal; a body passing through a trigger leaves its entry point behind,
             // ever deeper. Trigger pairs push nothing, so their points are dropped after
@@ -477,8 +505,25 @@ void PhysicsWorld::FixedStep(float dt) {
     w.Harvest();
     // Calls may deactivate, destroy or spawn anything; the list is already made and
     // each call checks that both colliders are still there.
-    const std::vector<ContactEvent> events = w.tracker.FinishStep();
-    for (const ContactEvent& e : events) ContactTracker::Deliver(e);
+    const std::vector<ContactEvent>& events = w.tracker.FinishStep();
+    for (size_t i = 0; i < events.size(); ++i) ContactTracker::Deliver(events[i]);
+}
+
+const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
+
+void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
+    Impl& w = *impl_;
+    w.settings = settings;
+    w.settings.solverIterations = std::max(1, settings.solverIterations);
+    w.world.getSolverInfo().m_numIterations = w.settings.solverIterations;
+    w.settings.sleepSeconds = std::max(0.1f, settings.sleepSeconds);
+    gDeactivationTime = w.settings.sleepSeconds;
+    for (auto& c : w.colliders)
+        if (c->object) c->object->setFriction(w.settings.friction);
+    for (auto& b : w.bodies) {
+        b->rb->setFriction(w.settings.friction);
+        b->rb->setSleepingThresholds(w.settings.sleepLinearSpeed, w.settings.sleepAngularSpeed);
+    }
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return Glm(impl_->world.getGravity()); }
@@ -594,9 +639,9 @@ void PhysicsWorld::Register(Rigidbody& b) {
     rec.placeholder.reset(new btSphereShape(0.5f));
     Transform& t = b.transform();
     btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, rec.placeholder.get());
-    info.m_friction = kFriction;
-    info.m_linearSleepingThreshold = kSleepLinear;
-    info.m_angularSleepingThreshold = kSleepAngular;
+    info.m_friction = w.settings.friction;
+    info.m_linearSleepingThreshold = w.settings.sleepLinearSpeed;
+    info.m_angularSleepingThreshold = w.settings.sleepAngularSpeed;
     rec.rb.reset(new btRigidBody(info));
     const btTransform pose = Pose(t.position(), t.rotation());
     rec.rb->setWorldTransform(pose);

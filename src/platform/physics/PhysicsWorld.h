@@ -35,10 +35,31 @@ class Rigidbody;
 //    kinematic or static passes through without a call);
 //  - never two colliders of the same body, nor layers set to ignore each other (the
 //    solid colliders of a body count with its object's layer).
-// A body asleep inside a trigger stays in it: Stay goes on each step.
+// A body asleep inside a trigger stays in it: Stay goes on each step. Two solids at
+// rest (asleep, or asleep on something static) stay in touch without a Stay call each
+// step until one of them wakes, so a sleeping stack costs (almost) nothing.
 // Disabling or deactivating a collider ends its pairs: at the next step each partner
 // that is still in play gets the Exit call (the disabled collider's own side gets
 // none), with no contacts. A partner destroyed by then gets nothing.
+// How a scene's world simulates. Every scene starts with these defaults; a scene
+// builder may set its own at any time with SetSettings (bodies and colliders already
+// in the world take them up too). They are chosen so that resting bodies settle and
+// sleep as players expect: a tower of ten 1 m boxes stands and is asleep within 3 s.
+struct PhysicsSettings {
+    // Solver passes per step: fewer let stacks creep sideways and never come to rest.
+    int solverIterations = 10;
+    // Friction of every collider and body (Bullet multiplies the two of a contact).
+    float friction = 0.6f;
+    // A body whose speeds stay under these (m/s, rad/s) for `sleepSeconds` falls
+    // asleep: it costs (almost) nothing per step until something touches, moves or
+    // pushes it. Bullet's own thresholds (0.8, 1.0) would also stop a body that drifts
+    // slowly on purpose; its own wait (2 s) would leave a settled tower awake past 3 s.
+    // Bullet keeps the wait for the whole program: the world set last decides it.
+    float sleepLinearSpeed = 0.1f;
+    float sleepAngularSpeed = 0.1f;
+    float sleepSeconds = 1.f;
+};
+
 class PhysicsWorld final : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -47,6 +68,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(float fixedDeltaTime) override;
+
+    const PhysicsSettings& settings() const;
+    void SetSettings(const PhysicsSettings& settings);
 
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& g);

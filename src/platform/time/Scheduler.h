@@ -15,6 +15,11 @@ class Component;
 // is 0. A call is due in the first frame whose game time has reached its time; due
 // calls run in due order (ties in the order they were asked for). Calls of a
 // destroyed component are dropped; disabling it does not cancel them.
+//
+// Costs: adding is O(log n); cancelling all of an owner's calls and asking whether
+// it has any are O(1); a destroyed owner costs nothing at its destruction, its calls
+// are skipped when they come due (and swept out once they make up half the queue).
+// Cancelling or asking by operation walks the queue.
 class Scheduler {
 public:
     void Add(const Component& owner, OpKey key, std::function<void()> call, double now,
@@ -33,22 +38,31 @@ private:
         unsigned long long order;
         const Component* owner;
         std::shared_ptr<LifeToken> ownerLife;
+        unsigned epoch;
         OpKey key;
         std::function<void()> call;
         double repeatRate;
         bool cancelled = false;
+
+        bool Live() const {
+            return !cancelled && ownerLife->alive && epoch == ownerLife->callEpoch;
+        }
     };
     struct Later {
-        bool operator()(const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) const {
+        bool operator()(const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) const {
             return a->due != b->due ? a->due > b->due : a->order > b->order;
         }
     };
 
-    void DropCancelled();
+    void Push(std::unique_ptr<Entry> entry);
+    // Marks an entry as no longer pending (run, cancelled by operation, or dropped).
+    static void Settle(Entry& e);
+    void SweepIfStale();
 
-    std::vector<std::shared_ptr<Entry>> heap_;  // min-heap on (due, order)
-    std::vector<std::shared_ptr<Entry>> batch_;  // the calls being run by RunDue
+    std::vector<std::unique_ptr<Entry>> heap_;   // min-heap on (due, order)
+    std::vector<std::unique_ptr<Entry>> batch_;  // the calls being run by RunDue
     unsigned long long nextOrder_ = 0;
+    size_t sweptSize_ = 0;  // the queue's length after the last sweep
 };
 
 }  // namespace rf

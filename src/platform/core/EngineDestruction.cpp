@@ -1,0 +1,116 @@
+// The ends of components, objects and scenes, carried out at the end of a frame.
+#include "platform/core/Engine.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace rf {
+
+void Engine::QueueDestroy(GameObject& object, float seconds) {
+    if (seconds > 0.f) {
+        delayedDestroys_.push_back({time_.time + seconds, delayedOrder_++, Ref<GameObject>(&object)});
+        std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>{});
+        return;
+    }
+    if (object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::QueueDestroy(Component& c) {
+    if (c.destroyQueued_) return;
+    c.destroyQueued_ = true;
+    componentDestroyQueue_.emplace_back(&c);
+}
+
+void Engine::RunDelayedDestroys() {
+    // Timed destroys come due in game time, as delayed calls do; an object already gone
+    // is skipped when its time comes.
+    while (!delayedDestroys_.empty() && delayedDestroys_.front().due <= time_.time + kTimeSlack) {
+        std::pop_heap(delayedDestroys_.begin(), delayedDestroys_.end(), std::greater<>{});
+        Ref<GameObject> object = std::move(delayedDestroys_.back().object);
+        delayedDestroys_.pop_back();
+        if (object) QueueDestroy(*object, 0.f);
+    }
+}
+
+void Engine::FlushDestroys() {
+    // OnDestroy may destroy more; keep going until nothing is queued.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) DestroyComponentNow(*c);
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        for (auto& ref : objects)
+            if (GameObject* o = ref.Get()) DestroyNow(*o);
+    }
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
+        if (scene) scene->Compact();
+}
+
+void Engine::Retire(Component& c) {
+    // From here on nothing wakes or enables it again: taking a child of a hidden
+    // parent off its parent on the way out must not show it for a moment.
+    c.destroyQueued_ = true;
+    if (c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    // Its delayed calls stay queued and are skipped when due: the scheduler sees the
+    // owner gone, so nothing needs walking here.
+    routines_.StopAllOf(c);
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        const int slot = c.passSlot_[pass];
+        if (slot < 0) continue;
+        passes_[pass][static_cast<size_t>(slot)] = nullptr;
+        c.passSlot_[pass] = -1;
+        ++passHoles_[pass];
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    GameObject& object = c.gameObject();
+    Retire(c);
+    auto& list = object.components_;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    // Children first, so that a parent's OnDestroy still sees no half-torn child.
+    const std::vector<Transform*> children = object.transform_->children();
+    for (Transform* child : children) DestroyNow(child->gameObject());
+    object.destroyQueued_ = true;
+    for (auto& c : object.components_) Retire(*c);
+    routines_.StopAllOn(object);
+    object.transform_->SetParent(nullptr, true);
+    std::unique_ptr<GameObject> owned = object.scene_->Release(object);
+    owned.reset();
+}
+
+void Engine::MoveToPersistent(GameObject& object) {
+    GameObject& root = object.transform_->root().gameObject();
+    if (root.scene_ == persistentScene_.get()) return;
+    std::vector<GameObject*> subtree{&root};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* child : subtree[i]->transform_->children())
+            subtree.push_back(&child->gameObject());
+    for (GameObject* o : subtree) persistentScene_->Adopt(o->scene_->Release(*o));
+}
+
+void Engine::UnloadScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    for (GameObject* root : scene->GetRootGameObjects()) QueueDestroy(*root, 0.f);
+    FlushDestroys();
+    scene.reset();
+}
+
+}  // namespace rf
