@@ -36,6 +36,8 @@
 #include "scenes/FormBuilders.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/Effects.h"
+#include "scenes/models/Models.h"
 
 #include <string>
 
@@ -55,6 +57,7 @@ GameObject& Effect(std::string name, Transform* parent, PrimitiveShape shape, gl
     GameObject& effect = SceneKit::Solid(std::move(name), parent, shape, at, scale, color);
     effect.GetComponent<MeshRenderer>()->castShadows = false;
     effect.AddComponent<ParticleSystem>().loop = true;
+    DressEffect(effect);
     effect.SetActive(false);
     return effect;
 }
@@ -152,6 +155,7 @@ GameObject& Robot(UIManager& ui) {
     auto& aura = robot.AddComponent<OnEnablerobottransform>();
     aura.auratest = &Effect("Aura", at, Shape::Sphere, {0, 1.4f, 0}, {2.2f, 3.2f, 2.2f},
                             glm::vec4(0.3f, 0.7f, 1.f, 0.2f));
+    WearModel(robot, BuildRobotModel(at, 0));
     return robot;
 }
 
@@ -212,6 +216,7 @@ GameObject& Dragon() {
     control.dragonflysource = &Sound(dragon, "dragon_wing", 0.6f);
     control.dragonfly = control.dragonflysource->clip;
     flight.dragonfly = &control;
+    WearModel(dragon, BuildDragonModel(at));
     return dragon;
 }
 
@@ -244,6 +249,7 @@ GameObject& Tree(int number, glm::vec4 leaves) {
     damage.coll = leafPower.GetComponent<SphereCollider>();
     damage.coll->SetEnabled(false);
     damage.leavesEffect = &leafEffect;
+    WearModel(tree, BuildTreeModel(at, number - 1));
     tree.SetActive(false);
     return tree;
 }
@@ -277,6 +283,7 @@ GameObject& TransformationModel() {
                     glm::vec4(0.85f, 0.85f, 0.95f, 1.f));
     SceneKit::Solid("Shell", at, Shape::Cube, {0, 1.2f, 0}, {2.2f, 0.6f, 2.8f}, kSteel);
     model.AddComponent<Animator>().controller = TransformationController();
+    WearModel(model, BuildTransformationModel(at));
     model.SetActive(false);
     return model;
 }
@@ -310,6 +317,14 @@ void Skins(GameManager& manager) {
     for (const char* part : {"Body", "Head", "LeftArm", "RightArm"})
         skins.RobotBody.push_back(&manager.RobotPlayer->transform().Find(part)->gameObject());
     skins.BusBody.push_back(&manager.busPlayer->transform().Find("Body")->gameObject());
+    // The models the forms wear take the skins too.
+    if (Transform* body = dragon.Find("Model/Body")) skins.DragonBody = &body->gameObject();
+    for (const char* part : {"Model/Body", "Model/Head/Helmet", "Model/LeftArm/UpperArm",
+                             "Model/RightArm/UpperArm", "Model/LeftLeg/Thigh", "Model/RightLeg/Thigh"})
+        if (Transform* t = manager.RobotPlayer->transform().Find(part))
+            skins.RobotBody.push_back(&t->gameObject());
+    if (Transform* t = manager.busPlayer->transform().Find("Model/Body"))
+        skins.BusBody.push_back(&t->gameObject());
     for (const Skin& skin : kSkins) {
         skins._RobotMaterial.push_back({skin.robot, {}, {}});
         skins._Robottexture1.push_back({skin.dragonBody, {}, {}});

@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/FormBuilders.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/Models.h"
 
 #include <string>
 
@@ -75,6 +76,7 @@ GameObject& SportsCar(VehicleCamera& camera) {
     car.AddComponent<VehicleController>();
     OwnCamera(car, camera, 7.f, 2.6f, 1.f, -2.3f);
     Shadow(car, {2.4f, 4.6f});
+    WearModel(car, BuildSportsCarModel(at, 1));
     return car;
 }
 
@@ -163,6 +165,7 @@ GameObject& Helicopter(VehicleCamera& camera) {
     flight.MaxSpeed = 25.f;
     flight.moveSpeed = 400.f;
     OwnCamera(heli, camera, 12.f, 5.f, 1.5f, -4.f);
+    WearModel(heli, BuildHelicopterModel(&shell.transform(), 2));
     return heli;
 }
 
@@ -184,6 +187,7 @@ GameObject& Jet(VehicleCamera& camera) {
     auto& flight = jet.AddComponent<JetFlightModel>();
     flight.speed = 14.f;
     OwnCamera(jet, camera, 14.f, 4.f, 1.5f, -3.8f);
+    WearModel(jet, BuildJetModel(&jet.transform(), 3));
     return jet;
 }
 
@@ -204,6 +208,7 @@ GameObject& Bus() {
     vehicle.wheelPoints[3] = {1.2f, 0.6f, -3.2f};
     vehicle.suspensionReach = 1.1f;
     Shadow(bus, {3.f, 9.6f});
+    WearModel(bus, BuildBusModel(at));
     return bus;
 }
 

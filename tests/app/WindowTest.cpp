@@ -197,8 +197,12 @@ TEST_P(RenderSmokeTest, TheLevelShowsItsInterfaceWhereTheLayoutPutsItOverTheWorl
     EXPECT_TRUE(p.Any(30, 490, 230, 690, [](auto c) { return c[0] > 120 && c[2] > 120; }));
     // The world under the interface: the sky over the city, and more than a few
     // colours of lit solids.
-    EXPECT_TRUE(p.Any(0, 90, 300, 130, [](auto c) { return c[2] > c[0] + 20 && c[2] > 150; }))
+    EXPECT_TRUE(p.Any(0, 56, 300, 86, [](auto c) { return c[2] > c[0] + 20 && c[2] > 150; }))
         << "the sky";
+    // The player's robot in the middle, behind the objective: its white trim.
+    EXPECT_TRUE(p.Any(560, 95, 720, 170, [](auto c) {
+        return c[0] > 215 && c[1] > 215 && c[2] > 220 && c[2] - c[0] < 25;
+    })) << "the robot";
     std::set<std::array<int, 3>> colours;
     for (int y = 100; y < 700; y += 5)
         for (int x = 300; x < 1100; x += 5) colours.insert(p.At(x, y));

@@ -44,7 +44,7 @@ TEST(ModelsTest, EveryModelHasItsMovingPartsAsNamedChildren) {
          {"Exhaust", "LeftFlap", "RightFlap"}},
         {"bus", [](Transform* p) -> GameObject& { return BuildBusModel(p); }, {"WheelFL"}},
         {"dragon", [](Transform* p) -> GameObject& { return BuildDragonModel(p); },
-         {"Neck", "Head", "Jaw", "LeftWing", "RightWing", "Tail", "FireBreath"}},
+         {"Neck", "Head", "Jaw", "LeftWing", "RightWing", "Tail", "Breath"}},
         {"enemy robot", [](Transform* p) -> GameObject& { return BuildEnemyRobotModel(p, 1); },
          {"Head", "LeftArm", "RightArm", "Gun"}},
         {"enemy car", [](Transform* p) -> GameObject& { return BuildEnemyCarModel(p); },

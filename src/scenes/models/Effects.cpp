@@ -1,8 +1,13 @@
 #include "scenes/models/Effects.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/models/Palette.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace rf {
 
@@ -116,6 +121,43 @@ void ConfigureEffect(ParticleSystem& fx, EffectKind kind) {
             fx.startColor = kFireStart;
             fx.endColor = kFireEnd;
             break;
+    }
+}
+
+void DressEffect(GameObject& effect) {
+    auto* fx = effect.GetComponent<ParticleSystem>();
+    if (!fx) return;
+    std::string name = effect.name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    struct Look {
+        const char* word;
+        EffectKind kind;
+        glm::vec3 direction;  // along the stand-in's own axis
+    };
+    // Stand-in jets are cylinders laid along their local Y.
+    const Look looks[] = {
+        {"flamethrower", EffectKind::Flame, {0, 1, 0}}, {"breath", EffectKind::DragonBreath, {0, 1, 0}},
+        {"flame", EffectKind::Flame, {0, 1, 0}},        {"lightning", EffectKind::Sparks, {0, -1, 0}},
+        {"stomp", EffectKind::Blast, {0, 1, 0}},        {"blast", EffectKind::Blast, {0, 1, 0}},
+        {"explo", EffectKind::Blast, {0, 1, 0}},        {"leaves", EffectKind::Leaves, {0, 1, 0}},
+        {"shield", EffectKind::Leaves, {0, 1, 0}},      {"aura", EffectKind::Aura, {0, 1, 0}},
+        {"spin", EffectKind::Aura, {0, 1, 0}},          {"fly", EffectKind::Sparks, {0, 0, 1}},
+        {"trail", EffectKind::Trail, {0, 0, -1}},       {"smoke", EffectKind::Smoke, {0, 1, 0}},
+        {"spark", EffectKind::Sparks, {0, 1, 0}},       {"fire", EffectKind::Fire, {0, 1, 0}},
+    };
+    for (const Look& look : looks) {
+        if (name.find(look.word) == std::string::npos) continue;
+        const bool loop = fx->loop;
+        const bool playOnAwake = fx->playOnAwake;
+        ConfigureEffect(*fx, look.kind);
+        fx->loop = loop || fx->loop;
+        fx->playOnAwake = playOnAwake;
+        fx->direction = look.direction;
+        // The stand-in's scale would stretch nothing: particles are in the world.
+        if (fx->loop && fx->rateOverTime <= 0.f) fx->rateOverTime = static_cast<float>(fx->burst) * 2.f;
+        if (auto* mesh = effect.GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
+        return;
     }
 }
 

@@ -16,6 +16,13 @@ enum class EffectKind { Fire, Blast, Smoke, Trail, Aura, Leaves, Sparks, DragonB
 // kinds loop, bursts play once. Leaves playOnAwake as it was.
 void ConfigureEffect(ParticleSystem& fx, EffectKind kind);
 
+// Gives an effect object made as a stand-in solid with a particle system the look of
+// its kind, chosen by its name (fire, flame, breath, aura, spin, leaves, shield,
+// stomp, lightning, trail, sparks, smoke): its particles are configured and its
+// solid hidden. Its playing and looping are left as they are. An unknown name keeps
+// the solid.
+void DressEffect(GameObject& effect);
+
 // An object named `name` under `parent` carrying that effect; it plays when shown if
 // `playOnAwake`.
 GameObject& BuildEffect(Transform* parent, const char* name, EffectKind kind,

@@ -4,7 +4,9 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/PartMotion.h"
+#include "platform/render/RenderSettings.h"
 #include "scenes/models/Effects.h"
 #include "scenes/models/ModelKit.h"
 #include "scenes/models/Palette.h"
@@ -77,6 +79,20 @@ GameObject& BuildRobotModel(Transform* parent, int skin) {
         Light("Tip", &pod.transform(), Shape::Cube, {0, 0, 0.28f}, {0.2f, 0.2f, 0.04f}, paint);
     }
     return model;
+}
+
+void WearModel(GameObject& form, GameObject& model) {
+    // A form's own flat shadow (one that turns with a car) stays instead of the blob.
+    if (form.transform().Find("Shadow"))
+        if (auto* blob = model.GetComponent<BlobShadow>()) blob->SetEnabled(false);
+    for (MeshRenderer* mesh : form.GetComponentsInChildren<MeshRenderer>(true)) {
+        GameObject& part = mesh->gameObject();
+        if (part.GetComponent<ParticleSystem>() || part.name == "Shadow") continue;
+        bool inModel = false;
+        for (const Transform* t = &part.transform(); t; t = t->parent())
+            if (t == &model.transform()) inModel = true;
+        if (!inModel) mesh->SetEnabled(false);
+    }
 }
 
 void SetRobotSkin(GameObject& root, int skin) {
@@ -279,7 +295,7 @@ GameObject& BuildDragonModel(Transform* parent) {
     }
     GameObject& jaw = Joint("Jaw", &head.transform(), {0, -0.15f, 0.1f});
     Part("Jawbone", &jaw.transform(), Shape::Cube, {0, -0.1f, 0.45f}, {0.7f, 0.2f, 0.9f}, belly);
-    GameObject& breath = BuildEffect(&head.transform(), "FireBreath", EffectKind::DragonBreath,
+    GameObject& breath = BuildEffect(&head.transform(), "Breath", EffectKind::DragonBreath,
                                      false);
     breath.transform().SetLocalPosition({0, 0, 0.95f});
     for (const char* side : {"LeftWing", "RightWing"}) {

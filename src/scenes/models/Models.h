@@ -17,7 +17,7 @@ class Transform;
 //   helicopter     MainRotor (spins about Y), TailRotor (spins about X)
 //   jet            Exhaust (a flame effect), LeftFlap, RightFlap
 //   dragon         Neck, Head, Jaw, LeftWing, RightWing (beat about Z), Tail,
-//                  LeftLeg, RightLeg, FireBreath (a flame effect at the mouth, stopped)
+//                  LeftLeg, RightLeg, Breath (a flame effect at the mouth, stopped)
 //   tree           LeftBranch, RightBranch, LeftRoot, RightRoot, Crown
 //   enemy robot    as the robot, with Gun at the right hand
 //   droid          Ring (spins about Y), Eye
@@ -25,6 +25,11 @@ class Transform;
 // Walking and flying models move by themselves where nothing else drives them:
 // limbs swing with the model's speed over the ground, rotors spin, wings beat
 // (PartMotion). Every model carries a blob shadow.
+
+// Gives a form built of stand-in solids the look of `model` (built under it): the
+// form's own solids are hidden (their objects stay, as places and paint targets),
+// effects are left as they are.
+void WearModel(GameObject& form, GameObject& model);
 
 // The player's robot in the skin of "VehicleIndex" (0..3; out of range is skin 0).
 GameObject& BuildRobotModel(Transform* parent, int skin);
