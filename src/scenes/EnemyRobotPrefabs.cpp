@@ -18,6 +18,7 @@
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/Models.h"
 
 namespace rf::enemy_prefabs {
 namespace {
@@ -176,6 +177,10 @@ Prefab EnemyRobot(const EnemyKind& look, RobotKind kind) {
                 root.AddComponent<DamageManager_Robot>().enmy = &health;
 
                 RobotModel(at, look, kind);
+                // The stand-in solids stay as places; the robot wears its kind's model.
+                WearModel(root, BuildEnemyRobotModel(at, kind == RobotKind::Brute   ? 1
+                                                         : kind == RobotKind::Scout ? 2
+                                                                                    : 0));
                 const float side = kind == RobotKind::Brute ? 1.04f : 0.8f;
                 shooter.bulletSpawnPoint = &Muzzle("Muzzle", at, {0.8f, 1.5f, 1.2f}).transform();
                 shooter.bulletDoubleSpawnPoint = {

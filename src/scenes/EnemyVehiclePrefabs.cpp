@@ -18,6 +18,7 @@
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/Models.h"
 
 namespace rf::enemy_prefabs {
 namespace {
@@ -159,6 +160,7 @@ Prefab FlyingEnemy(const EnemyKind& look, bool droid) {
                     c.health->carenemy = true;
                     FrontWheels(c);
                 }
+                WearModel(*c.root, droid ? BuildDroidModel(c.hull) : BuildEnemyCarModel(c.hull));
                 return *c.root;
             }};
 }
@@ -168,6 +170,7 @@ Prefab EnemyCar(std::string name, glm::vec4 paint) {
                 Chaser c = BuildChaser(name, paint, 0.f, 16.f);
                 c.health->health = 60.f;
                 FrontWheels(c);
+                WearModel(*c.root, BuildEnemyCarModel(c.hull));
                 return *c.root;
             }};
 }
