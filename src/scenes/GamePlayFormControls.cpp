@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "scenes/FormBuilders.h"
 #include "scenes/FormPanelSwitch.h"
 #include "scenes/GamePlayParts.h"
@@ -71,6 +72,9 @@ void RobotControls(GameManager& manager, Transform& panel) {
         Button& button = PowerButton("Power" + std::to_string(++number), panel, {-190, y}, caption,
                                      On(*powers, [op](PlayerEffectControl& p) { (p.*op)(); }));
         powers->powersbtn.push_back(&button.gameObject());
+        // Keys 1 to 4 (a gamepad's face buttons) press the powers as a touch does.
+        button.gameObject().AddComponent<KeyShortcut>().key =
+            static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + number - 1);
         y += 68.f;
     }
     HeldButton("FireGuns", panel, kBottomRight, {-330, 20}, "FIRE").gameObject()
@@ -97,6 +101,9 @@ void VehicleControls(GameManager& manager, Transform& panel) {
     Button& nitroButton = HeldButton("NitroButton", drive.transform(), kBottomRight, {-190, 88}, "NITRO",
                                      glm::vec4(0.1f, 0.5f, 0.9f, 1.f));
     auto& nitro = nitroButton.gameObject().AddComponent<noscontroller>();
+    auto& nitroKey = nitroButton.gameObject().AddComponent<KeyShortcut>();
+    nitroKey.key = KeyCode::LeftShift;
+    nitroKey.hold = true;
     nitro._gas = &gas.gameObject();
     nitro._torvoCam = manager.torvo_Camera->GetComponent<VehicleCamera>();
     nitroButton.AddPointerDownListener(On(nitro, [](noscontroller& n) { n.mouseDown(); }));

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/KeyShortcut.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
 
@@ -123,8 +124,10 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
         {"CAR", 0}, {"DRAGON", 2}, {"TREE", 4}, {"BUS", 6}};
     float y = 20.f;
     for (const auto& [caption, form] : leaves) {
-        Kit::MakeButton(std::string("To") + caption, robot, kBottomRight, {-20, y}, {150, 60},
-                        caption, transform(form));
+        Button& button = Kit::MakeButton(std::string("To") + caption, robot, kBottomRight,
+                                         {-20, y}, {150, 60}, caption, transform(form));
+        // T transforms: into the car from the robot, back into the robot from any form.
+        if (form == 0) button.gameObject().AddComponent<KeyShortcut>().key = KeyCode::T;
         y += 72.f;
     }
 
@@ -136,16 +139,25 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
                     On(manager, [](GameManager& m) {
                         const bool bus = m.busPlayer && m.activePlayer == m.busPlayer.Get();
                         m.Transformation(bus ? 7 : 1);
-                    }));
+                    }))
+        .gameObject()
+        .AddComponent<KeyShortcut>()
+        .key = KeyCode::T;
 
     Transform& dragon = panel("DragonCanvas", false);
     manager.dragon_canvas = &dragon.gameObject();
     Kit::MakeButton("DragonToRobot", dragon, kBottomRight, {-20, 20}, {150, 60}, "ROBOT",
-                    transform(3));
+                    transform(3))
+        .gameObject()
+        .AddComponent<KeyShortcut>()
+        .key = KeyCode::T;
 
     Transform& tree = panel("TreeCanvas", false);
     manager.tree_Canvas = &tree.gameObject();
-    Kit::MakeButton("TreeToRobot", tree, kBottomRight, {-20, 20}, {150, 60}, "ROBOT", transform(5));
+    Kit::MakeButton("TreeToRobot", tree, kBottomRight, {-20, 20}, {150, 60}, "ROBOT", transform(5))
+        .gameObject()
+        .AddComponent<KeyShortcut>()
+        .key = KeyCode::T;
 
     ui.hidecanvas = {&general, &robot.gameObject(), &torvo.gameObject(), &dragon.gameObject(),
                      &tree.gameObject()};

@@ -9,6 +9,7 @@
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
@@ -226,6 +227,28 @@ TEST_F(GamePlaySceneTest, CarAndBusShareOnePanelThatReturnsFromEither) {
         EXPECT_TRUE(Shown("RobotCanvas"));
         EXPECT_EQ(manager.activePlayer.Get(), manager.RobotPlayer.Get());
     }
+}
+
+// The keys of the controls table (a gamepad's buttons stand for them) press the
+// same on-screen buttons a touch does, and one press reaches one button.
+TEST_F(GamePlaySceneTest, KeysPressThePowerAndTransformButtons) {
+    LoadLevel();
+    GameManager& manager = *GameManager::instance;
+    world.input().TapKey(KeyCode::Alpha1);
+    world.Step(0.02f);
+    EXPECT_FALSE(Named("Power2")->GetComponent<Button>()->interactable) << "a power locks them all";
+    world.Run(3.f);
+    EXPECT_TRUE(Named("Power2")->GetComponent<Button>()->interactable);
+
+    world.input().TapKey(KeyCode::T);
+    world.Step(0.02f);
+    world.Run(3.1f);
+    EXPECT_EQ(manager.activePlayer.Get(), Named("Car1")) << "T from the robot: into its car, and no further";
+    EXPECT_TRUE(Shown("TorvoCanvas"));
+    world.input().TapKey(KeyCode::T);
+    world.Step(0.02f);
+    world.Run(3.1f);
+    EXPECT_EQ(manager.activePlayer.Get(), manager.RobotPlayer.Get());
 }
 
 TEST_F(GamePlaySceneTest, AirModeFlierPaysAndOnlyTheHoverCarIsReplaced) {
