@@ -37,6 +37,9 @@ GameObject& AimPoint(Transform* parent, float height);
 // jet), and the bus, all following the vehicle package's camera `camera`. Each
 // car's child 2 is the point enemies aim at.
 void BuildVehicles(GameManager& manager, VehicleCamera& camera);
+// The guns of the robot, the tank and the jet (weapon controllers, slot 0 each) and
+// the helicopter's missile. Needs the robot and the cars built.
+void BuildFormWeapons(GameManager& manager);
 
 }  // namespace forms
 }  // namespace rf

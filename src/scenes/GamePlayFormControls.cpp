@@ -1,3 +1,4 @@
+#include "forms/RobotGuns.h"
 #include "forms/ActiveRobot.h"
 #include "forms/DragonFlyController.h"
 #include "forms/HelicopterController.h"
@@ -79,6 +80,9 @@ void RobotControls(GameManager& manager, Transform& panel) {
     }
     HeldButton("FireGuns", panel, kBottomRight, {-330, 20}, "FIRE").gameObject()
         .AddComponent<ButtonHandler>().Name = "FireMachineGuns";
+    if (auto* guns = manager.RobotPlayer->GetComponent<RobotGuns>())
+        Kit::MakeButton("FireRocket", panel, kBottomRight, {-330, 88}, kButton, "ROCKET",
+                        On(*guns, [](RobotGuns& g) { g.FireRocketLauncher(); }), kFire);
 }
 
 // The car panel: driving for the cars and the bus, flying for the helicopter and the

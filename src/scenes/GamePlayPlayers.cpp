@@ -380,6 +380,7 @@ void BuildPlayerForms(GameManager& manager, UIManager& ui) {
     torvo.SetActive(false);
     manager.torvo_Camera = &torvo;
     BuildVehicles(manager, vehicleCamera);
+    BuildFormWeapons(manager);
 
     manager.dragonplayer = &Dragon();
     const glm::vec4 leaves[] = {{0.2f, 0.6f, 0.2f, 1.f},  {0.35f, 0.7f, 0.15f, 1.f},

@@ -50,7 +50,7 @@ void FireEmitter::Burn() {
         }
     }
     for (auto& object : burnt)
-        if (object) object->SendMessage("ApplyDamage", damagePerTick);
+        if (object) object->SendMessage("ApplyDamage", DamageRecord{damagePerTick, &own});
 }
 
 }  // namespace rf

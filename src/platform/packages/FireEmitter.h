@@ -10,7 +10,8 @@ namespace rf {
 // flame reaches `range` metres along its object's forward axis (a row of spheres of
 // `radius`), and each `tickSeconds` every object the flame touches (other than the
 // one it sits on) hears the weapon-hit message "ApplyDamage" with `damagePerTick`,
-// once per object per tick. The flame's visible effect is the object `flame`.
+// once per object per tick, in the record a projectile sends (damagePerTick, owned by
+// the root of its object). The flame's visible effect is the object `flame`.
 class FireEmitter : public Behaviour {
 public:
     Ref<GameObject> flame;
