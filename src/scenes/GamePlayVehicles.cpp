@@ -1,3 +1,4 @@
+#include "enemies/MagnitudeCollission.h"
 #include "forms/AutoTorvo_Camera.h"
 #include "forms/HeliController.h"
 #include "forms/HeliPropeller.h"
@@ -74,6 +75,8 @@ GameObject& SportsCar(VehicleCamera& camera) {
     AimPoint(at, 1.f);
     Wheels(at, 1.f, 1.4f, 0.35f);
     car.AddComponent<VehicleController>();
+    // Ramming hurts enemy robots and traffic cars.
+    car.AddComponent<MagnitudeCollission>();
     OwnCamera(car, camera, 7.f, 2.6f, 1.f, -2.3f);
     Shadow(car, {2.4f, 4.6f});
     WearModel(car, BuildSportsCarModel(at, 1));
@@ -207,6 +210,7 @@ GameObject& Bus() {
     vehicle.wheelPoints[2] = {-1.2f, 0.6f, -3.2f};
     vehicle.wheelPoints[3] = {1.2f, 0.6f, -3.2f};
     vehicle.suspensionReach = 1.1f;
+    bus.AddComponent<MagnitudeCollission>();
     Shadow(bus, {3.f, 9.6f});
     WearModel(bus, BuildBusModel(at));
     return bus;

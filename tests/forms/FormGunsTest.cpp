@@ -1,5 +1,6 @@
 #include "enemies/EnemyFixture.h"
 #include "forms/RobotGuns.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 
 #include <string>
@@ -91,6 +92,29 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormGunHitsTest,
                                            GunCase{"JetRocket", 3, true, "Car4", "FireRocket", false},
                                            GunCase{"HeliMissile", 2, true, "Car3", "FireMissile", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sports car and the bus hurt a noticing enemy robot they drive into.
+TEST_F(FormGunsTest, RammingANoticingEnemyRobotHurtsIt) {
+    for (const char* leave : {"ToCAR", "ToBUS"}) {
+        SCOPED_TRACE(leave);
+        LoadLevel();
+        Button* button = ButtonNamed(leave);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->Click());
+        world.Run(3.6f);
+        GameObject* form = GameManager::instance->activePlayer.Get();
+        ASSERT_NE(form, nullptr);
+        Transform& at = form->transform();
+        const glm::vec3 ahead = at.position() + at.forward() * 12.f;
+        Ref<GameObject> enemy = &SpawnRobot(0, {ahead.x, 0.f, ahead.z});
+        world.Step(0.02f);
+        Shooter(*enemy).isTarget = true;
+        const float before = Health(*enemy).enemyHealth;
+        world.input().SetAxis("Vertical", 1.f);
+        EXPECT_TRUE(world.RunUntil([&] { return !enemy || Health(*enemy).enemyHealth < before; }, 400));
+        world.input().SetAxis("Vertical", 0.f);
+    }
+}
 
 }  // namespace
 }  // namespace rf::test
