@@ -9,6 +9,7 @@
 #include "platform/physics/CapsuleCollider.h"
 
 #include <gmock/gmock.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace rf::test {
@@ -189,7 +190,7 @@ TEST_F(DragonTest, AttackButtonsWeightTheGroundAttackLayerForTheirClip) {
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"Fly", AnimatorParameter::Type::Bool}, {"atk4", AnimatorParameter::Type::Trigger},
                      {"atk5", AnimatorParameter::Type::Trigger}, {"flyfire", AnimatorParameter::Type::Trigger}};
-    for (int i = 0; i < 3; ++i) c->layers.push_back({"L" + std::to_string(i), 0.f, "S", {{"S"}}});
+    for (int i = 0; i < 3; ++i) c->layers.push_back({fmt::format("L{}", i), 0.f, "S", {{"S"}}});
     auto& anim = dragon->gameObject().AddComponent<Animator>();
     anim.controller = c;
     dragon->dragonanim = &anim;

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 
 #include <gmock/gmock.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace rf::test {
@@ -22,7 +23,7 @@ AnimatorControllerRef SevenLayers() {
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"groundBlast", AnimatorParameter::Type::Trigger}, {"flyhit", AnimatorParameter::Type::Trigger},
                      {"throw", AnimatorParameter::Type::Trigger}, {"spin", AnimatorParameter::Type::Trigger}};
-    for (int i = 0; i < 7; ++i) c->layers.push_back({"L" + std::to_string(i), 0.f, "S", {{"S"}}});
+    for (int i = 0; i < 7; ++i) c->layers.push_back({fmt::format("L{}", i), 0.f, "S", {{"S"}}});
     return c;
 }
 
