@@ -4,8 +4,8 @@
 
 namespace rf {
 
-// Removes its object `time` seconds of game time after it first takes part (scene
-// start, or its first activation).
+// Removes its object `time` seconds of game time after its Start (the scene's start,
+// or its first activation).
 class DestroyAfterSpecificTime : public Component {
 public:
     float time = 0.f;
