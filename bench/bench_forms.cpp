@@ -1,7 +1,9 @@
 // Cost of one level frame (logic, physics, navigation; nothing drawn) with the player
 // in each of its forms under scripted input: joystick held forward and a little to
-// the right, guns firing, and the form's climb held where it has one. Twenty enemies
-// stand around the player.
+// the right, guns firing, and the form's climb held where it has one. Twenty enemy
+// robots around the player are engaged with it (they chase it and shoot), and the
+// player cannot die, so every form is measured moving and fighting, never frozen.
+#include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
 #include "platform/core/Engine.h"
@@ -10,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/packages/TouchControls.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Prefab.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Clock.h"
@@ -47,11 +50,14 @@ struct Level {
         Input::AddSource(input);
         Step(30);
         GameManager& manager = *GameManager::instance;
+        manager.playerHealth = 1e9f;
         const glm::vec3 at = manager.RobotPlayer->transform().position();
+        std::vector<GameObject*> enemies;
         for (int i = 0; i < 20; ++i) {
             const float angle = 0.314f * static_cast<float>(i);
-            Instantiate(manager.enemies.front(), at + glm::vec3(std::cos(angle), 0, std::sin(angle)) * 25.f,
-                        glm::quat(1, 0, 0, 0));
+            enemies.push_back(Instantiate(manager.enemies.front(),
+                                          at + glm::vec3(std::cos(angle), 0, std::sin(angle)) * 25.f,
+                                          glm::quat(1, 0, 0, 0)));
         }
         switch (form) {
             case Form::Car: case Form::Tank: case Form::Helicopter: case Form::Jet: manager.Transformation(0); break;
@@ -61,6 +67,12 @@ struct Level {
             case Form::Robot: break;
         }
         Step(200);
+        // Engaged as the game engages them: the form entered their detection spheres.
+        if (GameObject* player = manager.activePlayer.Get())
+            if (Collider* body = player->GetComponentInChildren<Collider>())
+                for (GameObject* enemy : enemies)
+                    if (auto* shooter = enemy ? enemy->GetComponent<EnemyRobotShooter>() : nullptr)
+                        shooter->OnTriggerEnter(*body);
         if (form == Form::DragonFlying) manager.dragonplayer->GetComponent<DragonFlyController>()->FlyingDragon();
         input->SetAxis("Vertical", 1.f);
         input->SetAxis("Horizontal", 0.3f);
@@ -93,11 +105,13 @@ void BM_LevelFrame(benchmark::State& state) {
             moved = std::max(moved, glm::length(player->transform().position() - start));
             player->transform().SetPositionAndRotation(start + glm::vec3(0, 0.5f, 0), facing);
             if (TimerUI::instance) TimerUI::instance->myTime = 120.f;
+            GameManager::instance->playerHealth = 1e9f;
             state.ResumeTiming();
         }
     }
     state.counters["moved_m_per_5s"] = moved;
     state.counters["timescale"] = Time::timeScale();
+    state.counters["alive"] = GameManager::instance ? GameManager::instance->num : 0;
     state.counters["objects"] = static_cast<double>(level.engine->activeScene().Objects().size());
 }
 BENCHMARK(BM_LevelFrame)

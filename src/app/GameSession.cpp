@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/GameScenes.h"
 
@@ -43,6 +44,8 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
         KeyValueStore::OpenFile(saveDir / std::string(KeyValueStore::kSaveFileName));
     engineOptions.seed = seed;
     Engine engine(std::move(engineOptions));
+    // Each layout's navmesh is built once and kept beside the save.
+    NavMeshCache::Current().SetFolder(saveDir / "navmesh");
     if (hooks.attach) hooks.attach(engine);
     if (options.offline) Device::SetInternetReachability(NetworkReachability::NotReachable);
     RegisterGameScenes(engine);

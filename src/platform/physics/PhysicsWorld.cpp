@@ -8,6 +8,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerBounds.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
@@ -43,7 +44,7 @@ const char* KindName(ColliderKind k) {
 
 struct PhysicsWorld::Impl {
     explicit Impl(Scene& s)
-        : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        : scene(s), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Static colliders update their bounds when they are moved; the step then only
         // refreshes what is awake.
@@ -96,9 +97,24 @@ struct PhysicsWorld::Impl {
         int layer = -1;
     };
 
+    // Trigger pairs are decided by bounds where they can be (see NearCallback); every
+    // other pair goes through Bullet's own narrow phase.
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* c, Impl* owner) : btCollisionDispatcher(c), impl(owner) {
+            setNearCallback(&Impl::NearCallback);
+        }
+        Impl* impl;
+    };
+
+    // A trigger pair found touching by bounds alone, this step.
+    struct BoundTouch {
+        ColliderRecord* a;
+        ColliderRecord* b;
+    };
+
     Scene& scene;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
@@ -111,10 +127,10 @@ struct PhysicsWorld::Impl {
     std::vector<BulletPtr<btCollisionShape>> retiredShapes;
     std::vector<BulletPtr<btTriangleMesh>> retiredMeshes;
     ContactTracker tracker;
+    std::vector<BoundTouch> boundTouches;
     std::uint32_t nextId = 1;
     std::uint32_t ignore[32];
     bool dirty = false;
-    bool aabbsStale = false;
     float stepLength = 0.02f;
     PhysicsSettings settings;
 
@@ -146,6 +162,72 @@ struct PhysicsWorld::Impl {
         return a.dynamic || b.dynamic;
     }
 
+
+    // ------------------------------------------------ trigger pairs
+
+    static ColliderRecord* TriggerOf(const btCollisionObject* o) {
+        if (static_cast<ProxyKind>(o->getUserIndex()) != ProxyKind::Collider) return nullptr;
+        auto* rec = static_cast<ColliderRecord*>(o->getUserPointer());
+        return rec->trigger ? rec : nullptr;
+    }
+
+    // Decides each collider of `other` against the trigger by bounds; false when any
+    // of them straddles the trigger's surface (then the exact test decides the pair).
+    bool DecidePair(ColliderRecord& trigger, const btCollisionObject& other) {
+        const btCollisionShape& t = *trigger.object->getCollisionShape();
+        const btTransform& pose = trigger.object->getWorldTransform();
+        // The exact test counts points up to kTouchSlop apart; the bounds take that
+        // and a little more, so a verdict of Outside is never a touch it would see.
+        const float slop = kTouchSlop + 1e-3f;
+        const btCollisionShape* shape = other.getCollisionShape();
+        const size_t before = boundTouches.size();
+        const auto decide = [&](const btCollisionShape& part, const btTransform& x, ColliderRecord* rec) {
+            btVector3 lo, hi;
+            part.getAabb(x, lo, hi);
+            switch (DecideByBounds(t, pose, lo, hi, slop)) {
+                case BoundsVerdict::Inside:
+                    if (rec && rec != &trigger) boundTouches.push_back({&trigger, rec});
+                    return true;
+                case BoundsVerdict::Outside: return true;
+                case BoundsVerdict::Unsure: return false;
+            }
+            return false;
+        };
+        bool decided = true;
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes() && decided; ++i)
+                decided = decide(*compound->getChildShape(i),
+                                 other.getWorldTransform() * compound->getChildTransform(i),
+                                 ResolveCollider(&other, i));
+        } else if (!shape->isConcave()) {
+            decided = decide(*shape, other.getWorldTransform(), ResolveCollider(&other, 0));
+        } else {
+            decided = false;
+        }
+        if (!decided) boundTouches.resize(before);
+        return decided;
+    }
+
+    // A trigger's pair costs an exact (penetration) test only while the other crosses
+    // the trigger's surface: deep inside or clear of it, bounds alone decide, so a body
+    // that stays inside costs a few comparisons a step. The pair's manifold holds no
+    // points while bounds decide (Harvest clears trigger manifolds every step).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                             const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        Impl& impl = *static_cast<Dispatcher&>(d).impl;
+        ColliderRecord* t0 = TriggerOf(o0);
+        ColliderRecord* t1 = t0 ? nullptr : TriggerOf(o1);
+        if ((t0 || t1) && d.needsCollision(o0, o1)) {
+            if (t0 && impl.DecidePair(*t0, *o1)) return;
+            if (t1 && impl.DecidePair(*t1, *o0)) return;
+            // Two triggers: the second may have the shape that bounds can decide.
+            if (t0 && TriggerOf(o1) && impl.DecidePair(*TriggerOf(o1), *o0)) return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
 
     template <typename T>
     static void RemoveSlot(std::vector<std::unique_ptr<T>>& list, size_t slot) {
@@ -266,7 +348,6 @@ struct PhysicsWorld::Impl {
         retiredShapes.clear();
         retiredMeshes.clear();
         dirty = false;
-        aabbsStale = true;
     }
 
     // ------------------------------------------------ following the scene
@@ -473,17 +554,21 @@ struct PhysicsWorld::Impl {
             }
             if (throughTrigger) m->clearManifold();
         }
+        for (const BoundTouch& t : boundTouches) {
+            bool swapped = false;
+            tracker.Touch(t.a->id, *t.a->collider, t.b->id, *t.b->collider, true, swapped);
+        }
+        boundTouches.clear();
     }
 
     // ------------------------------------------------ queries
 
-    void PrepareQuery() {
-        Flush();
-        if (aabbsStale) {
-            world.updateAabbs();
-            aabbsStale = false;
-        }
-    }
+    // Queries between steps find bodies through the bounds the last step left (the
+    // ones its contacts used, widened ahead of each moving body by half its size) and
+    // test them exactly at their poses now; refreshing every awake body's bounds for
+    // each cast would repeat the next step's own work. Only colliders built since the
+    // step are added, which gives them their bounds.
+    void PrepareQuery() { Flush(); }
 
 };
 
@@ -499,9 +584,9 @@ void PhysicsWorld::FixedStep(float dt) {
     w.SyncFromScene();
     w.Flush();
     w.PrepareStep(dt);
+    w.boundTouches.clear();
     w.world.stepSimulation(dt, 0, dt);
     w.WriteBack();
-    w.aabbsStale = true;
     w.Harvest();
     // Calls may deactivate, destroy or spawn anything; the list is already made and
     // each call checks that both colliders are still there.
