@@ -89,6 +89,10 @@ struct Level {
     }
 };
 
+// The measured frame, never inlined, so that bench/count-instructions can count it
+// alone (its FUNCTION argument: MeasuredFrame).
+[[gnu::noinline]] void MeasuredFrame(Level& level) { level.Step(); }
+
 void BM_LevelFrame(benchmark::State& state) {
     Level level(static_cast<Form>(state.range(0)));
     GameObject* player = GameManager::instance->activePlayer.Get();
@@ -97,7 +101,7 @@ void BM_LevelFrame(benchmark::State& state) {
     float moved = 0.f;
     int frame = 0;
     for (auto _ : state) {
-        level.Step();
+        MeasuredFrame(level);
         // Every 5 s the form is put back where it began (it would leave the city), and
         // the countdown is kept from ending the level.
         if (++frame % 300 == 0) {

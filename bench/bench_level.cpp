@@ -43,6 +43,15 @@ using namespace rf;
 
 constexpr float kFrame = 0.02f;
 
+// The measured work of every benchmark below goes through these two functions, never
+// inlined, so that an instruction count can be taken of them alone:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/rel/bench_level ...
+// (bench/count-instructions does this and divides by the iterations).
+[[gnu::noinline]] void MeasuredFrame(Engine& engine, ManualClock& clock) {
+    clock.Advance(kFrame);
+    engine.Tick();
+}
+
 std::unique_ptr<Engine> MakeEngine(ManualClock*& clock) {
     Log::SetMinimumLevel(LogLevel::Error);
     auto c = std::make_unique<ManualClock>();
@@ -108,13 +117,14 @@ struct Level {
 void Measure(benchmark::State& state, Level& level) {
     FrameTimings sum;
     for (auto _ : state) {
-        level.Step();
+        MeasuredFrame(*level.engine, *level.clock);
         const FrameTimings& t = level.engine->timings();
         sum.physics += t.physics;
         sum.navigation += t.navigation;
         sum.logic += t.logic;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    // Wall time, as the engine's frame timings measure it.
     state.counters["physics_us"] = sum.physics * 1000.0 / n;
     state.counters["navigation_us"] = sum.navigation * 1000.0 / n;
     state.counters["game_us"] = sum.logic * 1000.0 / n;
@@ -157,23 +167,30 @@ void BM_MenuFrame(benchmark::State& state) {
         clock->Advance(kFrame);
         engine->Tick();
     }
-    for (auto _ : state) {
-        clock->Advance(kFrame);
-        engine->Tick();
-    }
+    for (auto _ : state) MeasuredFrame(*engine, *clock);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FrozenLevelFrame(benchmark::State& state) {
     Level level(0);
     Time::SetTimeScale(0.f);
-    for (auto _ : state) level.Step();
+    for (auto _ : state) MeasuredFrame(*level.engine, *level.clock);
 }
 BENCHMARK(BM_FrozenLevelFrame)->Unit(benchmark::kMicrosecond);
 
 // From an empty engine to the end of the first frame of a scene. `kept`: the navmesh
 // folder holds the layout's navmesh from an earlier run (a fresh engine each time, so
 // nothing is kept in memory).
+[[gnu::noinline]] std::unique_ptr<Engine> MeasuredStartUp(const char* scene,
+                                                           const std::filesystem::path& folder) {
+    ManualClock* clock = nullptr;
+    auto engine = MakeEngine(clock);
+    if (!folder.empty()) NavMeshCache::Current().SetFolder(folder);
+    engine->LoadSceneNow(*engine->FindScene(scene));
+    MeasuredFrame(*engine, *clock);
+    return engine;
+}
+
 void BM_FirstFrame(benchmark::State& state) {
     const char* scene = state.range(0) == 0 ? "GamePlay" : "MainMenu";
     const bool kept = state.range(1) != 0;
@@ -187,12 +204,7 @@ void BM_FirstFrame(benchmark::State& state) {
         engine->LoadSceneNow(*engine->FindScene(scene));
     }
     for (auto _ : state) {
-        ManualClock* clock = nullptr;
-        auto engine = MakeEngine(clock);
-        if (kept) NavMeshCache::Current().SetFolder(folder);
-        engine->LoadSceneNow(*engine->FindScene(scene));
-        clock->Advance(1.0 / 60.0);
-        engine->Tick();
+        std::unique_ptr<Engine> engine = MeasuredStartUp(scene, kept ? folder : std::filesystem::path());
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
