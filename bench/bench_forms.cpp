@@ -73,6 +73,8 @@ struct Level {
                 for (GameObject* enemy : enemies)
                     if (auto* shooter = enemy ? enemy->GetComponent<EnemyRobotShooter>() : nullptr)
                         shooter->OnTriggerEnter(*body);
+        // The enemies come within range and the fight is on before anything is measured.
+        Step(180);
         if (form == Form::DragonFlying) manager.dragonplayer->GetComponent<DragonFlyController>()->FlyingDragon();
         input->SetAxis("Vertical", 1.f);
         input->SetAxis("Horizontal", 0.3f);

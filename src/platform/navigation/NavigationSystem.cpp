@@ -164,6 +164,8 @@ struct NavigationSystem::Impl {
         key = NavMeshCache::KeyOf(settings, geometry);
         if (geometry.triangleCount() > 0)
             if (auto kept = NavMeshCache::Current().Find(key); kept && Load(*kept)) {
+                Log::Info("navigation: scene \"{}\" takes the navmesh kept for its layout",
+                          scene.name());
                 Finish(settings);
                 return;
             }
@@ -428,6 +430,8 @@ void NavigationSystem::Build() {
 bool NavigationSystem::hasNavMesh() const { return impl_->navMesh != nullptr && impl_->stage == Impl::Stage::Done; }
 
 int NavigationSystem::tileCount() const { return impl_->CountTiles(); }
+
+std::uint64_t NavigationSystem::layoutKey() const { return impl_->key; }
 
 bool NavigationSystem::SamplePosition(const glm::vec3& point, glm::vec3& onMesh,
                                       float maxDistance) const {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 
 namespace rf {
@@ -20,6 +21,10 @@ class NavMeshObstacle;
 // Rigidbody on it or above it (unless its navigationStatic is switched off), and
 // every enabled NavMeshGeometry. Spheres and capsules count as their boxes. The mesh is
 // built once from the geometry as it stands; Build() builds it again.
+//
+// Kept: a layout's navmesh is built by Recast once and kept (NavMeshCache), keyed by
+// the geometry and settings the build is fed; a later build of the same layout takes
+// the kept one, a changed layout is built afresh.
 //
 // When: a scene builder that calls BuildOnLoad() has the mesh built while the scene
 // loads (one slice of tiles per frame of an async load, which drives its progress).
@@ -47,6 +52,8 @@ public:
     void Build();
     bool hasNavMesh() const;
     int tileCount() const;
+    // The key of the layout the navmesh was last built (or taken) for.
+    std::uint64_t layoutKey() const;
 
     // The nearest point of the navmesh within `maxDistance` of `point`.
     bool SamplePosition(const glm::vec3& point, glm::vec3& onMesh, float maxDistance) const;

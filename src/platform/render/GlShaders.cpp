@@ -70,7 +70,13 @@ flat in vec2 vParams;
 uniform vec3 uFogColor;
 uniform float uFogFar;
 out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash of a lattice point by multiplies and fractions only (a sine costs a software
+// renderer far more), for the value noise of grass and the like.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);

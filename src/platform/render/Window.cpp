@@ -372,6 +372,8 @@ bool Window::isGles() const {
     return impl_->gles;
 }
 
+GlRenderer& Window::renderer() { return *impl_->renderer; }
+
 std::vector<unsigned char> Window::ReadPixels(int& width, int& height) const {
     return impl_->renderer->ReadPixels(width, height);
 }
