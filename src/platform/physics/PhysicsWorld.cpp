@@ -181,10 +181,18 @@ struct PhysicsWorld::Impl {
         const float slop = kTouchSlop + 1e-3f;
         const btCollisionShape* shape = other.getCollisionShape();
         const size_t before = boundTouches.size();
+        btVector3 triggerLo, triggerHi;
+        t.getAabb(pose, triggerLo, triggerHi);
+        // The other's bounds against the trigger's shape, else the trigger's bounds
+        // against the other's shape (a small trigger by a wide solid, a shot by the
+        // ground).
         const auto decide = [&](const btCollisionShape& part, const btTransform& x, ColliderRecord* rec) {
             btVector3 lo, hi;
             part.getAabb(x, lo, hi);
-            switch (DecideByBounds(t, pose, lo, hi, slop)) {
+            BoundsVerdict verdict = DecideByBounds(t, pose, lo, hi, slop);
+            if (verdict == BoundsVerdict::Unsure)
+                verdict = DecideByBounds(part, x, triggerLo, triggerHi, slop);
+            switch (verdict) {
                 case BoundsVerdict::Inside:
                     if (rec && rec != &trigger) boundTouches.push_back({&trigger, rec});
                     return true;
