@@ -22,12 +22,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 using namespace rf;
+
+// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
+// that counts of instructions (bench/count-instructions) cover the same frames in
+// each configuration.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
+
 
 enum class Form { Robot, Car, Tank, Helicopter, Jet, Bus, DragonWalking, DragonFlying, Tree };
 
@@ -120,7 +131,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["alive"] = GameManager::instance ? GameManager::instance->num : 0;
     state.counters["objects"] = static_cast<double>(level.engine->activeScene().Objects().size());
 }
-BENCHMARK(BM_LevelFrame)
+BENCHMARK(BM_LevelFrame)->Apply(FixedIterations)
     ->DenseRange(0, 8)
     ->ArgNames({"form"})
     ->Unit(benchmark::kMicrosecond);

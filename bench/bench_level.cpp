@@ -30,6 +30,8 @@
 #include "scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <cmath>
@@ -40,6 +42,15 @@
 namespace {
 
 using namespace rf;
+
+// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
+// that counts of instructions (bench/count-instructions) cover the same frames in
+// each configuration.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
+
 
 constexpr float kFrame = 0.02f;
 
@@ -141,7 +152,7 @@ void BM_LevelFrame(benchmark::State& state) {
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["alive"] = GameManager::instance ? GameManager::instance->num : 0;
 }
-BENCHMARK(BM_LevelFrame)
+BENCHMARK(BM_LevelFrame)->Apply(FixedIterations)
     ->ArgNames({"enemies", "play_area"})
     ->Args({0, 1})
     ->Args({10, 1})
@@ -155,7 +166,7 @@ void BM_LevelThroughMenu(benchmark::State& state) {
     Level level(0, true, state.range(0) != 0);
     Measure(state, level);
 }
-BENCHMARK(BM_LevelThroughMenu)->ArgNames({"via_menu"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelThroughMenu)->Apply(FixedIterations)->ArgNames({"via_menu"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A menu frame (the mediator's passes and both ad networks running) against a frozen
 // level frame (time scale 0: no steps; what remains is the frame's fixed cost).
@@ -169,14 +180,14 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     for (auto _ : state) MeasuredFrame(*engine, *clock);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrame)->Apply(FixedIterations)->Unit(benchmark::kMicrosecond);
 
 void BM_FrozenLevelFrame(benchmark::State& state) {
     Level level(0);
     Time::SetTimeScale(0.f);
     for (auto _ : state) MeasuredFrame(*level.engine, *level.clock);
 }
-BENCHMARK(BM_FrozenLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrozenLevelFrame)->Apply(FixedIterations)->Unit(benchmark::kMicrosecond);
 
 // From an empty engine to the end of the first frame of a scene. `kept`: the navmesh
 // folder holds the layout's navmesh from an earlier run (a fresh engine each time, so
@@ -211,7 +222,7 @@ void BM_FirstFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FirstFrame)
+BENCHMARK(BM_FirstFrame)->Apply(FixedIterations)
     ->ArgNames({"menu", "kept_navmesh"})
     ->Args({0, 0})
     ->Args({0, 1})
