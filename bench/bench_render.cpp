@@ -9,7 +9,8 @@
 // every solid drawn by a minimal program (its flat colour, no lighting, no pattern,
 // no fog), the same triangles covering the same pixels. The ratio of the two is what
 // the look's shading costs. The busy level and the shipped level scene ("GamePlay" as
-// it starts) are both measured at 1280 x 720, the 3D view at full scale.
+// it starts) are both measured at 1280 x 720, the 3D view at full scale; the shipped
+// level also with the 3D view at lower render scales.
 //
 // And the mixer's cost: 32 playing sources mixed into one 10 ms buffer.
 #include "platform/audio/ClipSynth.h"
@@ -100,9 +101,10 @@ void BuildBusyLevel() {
 
 // Frames of the loaded scene, ours and the floor in turn; times are the engine's
 // render time of each frame (drawing and showing it).
-void RenderRounds(benchmark::State& state, Engine& engine, ManualClock& manual, Window& window) {
+void RenderRounds(benchmark::State& state, Engine& engine, ManualClock& manual, Window& window,
+                  float scale = 1.f) {
     GlRenderer& renderer = window.renderer();
-    renderer.renderScale = 1.f;
+    renderer.renderScale = scale;
     for (int i = 0; i < 90; ++i) {  // the effects fill up
         manual.Advance(1.0 / 60.0);
         engine.Tick();
@@ -174,12 +176,21 @@ void BM_RenderShippedLevel(benchmark::State& state) {
     if (!window) return;
     RegisterGameScenes(engine);
     engine.LoadSceneNow(*engine.FindScene("GamePlay"));
-    RenderRounds(state, engine, manual, *window);
+    const float scale = static_cast<float>(state.range(0)) / 100.f;
+    RenderRounds(state, engine, manual, *window, scale);
+    state.counters["render_scale"] = scale;
     state.SetLabel("OpenGL 3.3");
     if (const char* shot = std::getenv("ROBOTFORMS_BENCH_SHOT"))
         window->SaveScreenshot(std::string(shot) + "-level.png");
 }
-BENCHMARK(BM_RenderShippedLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+// At full scale, and with the 3D view at three quarters and half the window's size.
+BENCHMARK(BM_RenderShippedLevel)
+    ->ArgNames({"scale_percent"})
+    ->Arg(100)
+    ->Arg(75)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_MixSources(benchmark::State& state) {
     Mixer mixer;
