@@ -106,12 +106,6 @@ struct PhysicsWorld::Impl {
         Impl* impl;
     };
 
-    // A trigger pair found touching by bounds alone, this step.
-    struct BoundTouch {
-        ColliderRecord* a;
-        ColliderRecord* b;
-    };
-
     Scene& scene;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
@@ -127,7 +121,7 @@ struct PhysicsWorld::Impl {
     std::vector<BulletPtr<btCollisionShape>> retiredShapes;
     std::vector<BulletPtr<btTriangleMesh>> retiredMeshes;
     ContactTracker tracker;
-    std::vector<BoundTouch> boundTouches;
+    std::vector<BoundTouch> boundTouches;  // trigger pairs found touching by bounds alone, this step
     std::uint32_t nextId = 1;
     std::uint32_t ignore[32];
     bool dirty = false;
@@ -171,52 +165,6 @@ struct PhysicsWorld::Impl {
         return rec->trigger ? rec : nullptr;
     }
 
-    // Decides each collider of `other` against the trigger by bounds; false when any
-    // of them straddles the trigger's surface (then the exact test decides the pair).
-    bool DecidePair(ColliderRecord& trigger, const btCollisionObject& other) {
-        const btCollisionShape& t = *trigger.object->getCollisionShape();
-        const btTransform& pose = trigger.object->getWorldTransform();
-        // The exact test counts points up to kTouchSlop apart; the bounds take that
-        // and a little more, so a verdict of Outside is never a touch it would see.
-        const float slop = kTouchSlop + 1e-3f;
-        const btCollisionShape* shape = other.getCollisionShape();
-        const size_t before = boundTouches.size();
-        btVector3 triggerLo, triggerHi;
-        t.getAabb(pose, triggerLo, triggerHi);
-        // The other's bounds against the trigger's shape, else the trigger's bounds
-        // against the other's shape (a small trigger by a wide solid, a shot by the
-        // ground).
-        const auto decide = [&](const btCollisionShape& part, const btTransform& x, ColliderRecord* rec) {
-            btVector3 lo, hi;
-            part.getAabb(x, lo, hi);
-            BoundsVerdict verdict = DecideByBounds(t, pose, lo, hi, slop);
-            if (verdict == BoundsVerdict::Unsure)
-                verdict = DecideByBounds(part, x, triggerLo, triggerHi, slop);
-            switch (verdict) {
-                case BoundsVerdict::Inside:
-                    if (rec && rec != &trigger) boundTouches.push_back({&trigger, rec});
-                    return true;
-                case BoundsVerdict::Outside: return true;
-                case BoundsVerdict::Unsure: return false;
-            }
-            return false;
-        };
-        bool decided = true;
-        if (shape->isCompound()) {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes() && decided; ++i)
-                decided = decide(*compound->getChildShape(i),
-                                 other.getWorldTransform() * compound->getChildTransform(i),
-                                 ResolveCollider(&other, i));
-        } else if (!shape->isConcave()) {
-            decided = decide(*shape, other.getWorldTransform(), ResolveCollider(&other, 0));
-        } else {
-            decided = false;
-        }
-        if (!decided) boundTouches.resize(before);
-        return decided;
-    }
-
     // A trigger's pair costs an exact (penetration) test only while the other crosses
     // the trigger's surface: deep inside or clear of it, bounds alone decide, so a body
     // that stays inside costs a few comparisons a step. The pair's manifold holds no
@@ -229,10 +177,12 @@ struct PhysicsWorld::Impl {
         ColliderRecord* t0 = TriggerOf(o0);
         ColliderRecord* t1 = t0 ? nullptr : TriggerOf(o1);
         if ((t0 || t1) && d.needsCollision(o0, o1)) {
-            if (t0 && impl.DecidePair(*t0, *o1)) return;
-            if (t1 && impl.DecidePair(*t1, *o0)) return;
+            auto& touches = impl.boundTouches;
+            if (t0 && DecideTriggerPair(*t0, *o1, kTouchSlop, touches)) return;
+            if (t1 && DecideTriggerPair(*t1, *o0, kTouchSlop, touches)) return;
             // Two triggers: the second may have the shape that bounds can decide.
-            if (t0 && TriggerOf(o1) && impl.DecidePair(*TriggerOf(o1), *o0)) return;
+            if (t0 && TriggerOf(o1) && DecideTriggerPair(*TriggerOf(o1), *o0, kTouchSlop, touches))
+                return;
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     }

@@ -1,5 +1,7 @@
 #include "platform/physics/TriggerBounds.h"
 
+#include "platform/physics/PhysicsRecords.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -93,6 +95,46 @@ BoundsVerdict DecideByBounds(const btCollisionShape& trigger, const btTransform&
         }
         default: return BoundsVerdict::Unsure;
     }
+}
+
+bool DecideTriggerPair(ColliderRecord& trigger, const btCollisionObject& other, float touchSlop,
+                       std::vector<BoundTouch>& boundTouches) {
+    const btCollisionShape& t = *trigger.object->getCollisionShape();
+    const btTransform& pose = trigger.object->getWorldTransform();
+    const float slop = touchSlop + 1e-3f;
+    const btCollisionShape* shape = other.getCollisionShape();
+    const size_t before = boundTouches.size();
+    btVector3 triggerLo, triggerHi;
+    t.getAabb(pose, triggerLo, triggerHi);
+    const auto decide = [&](const btCollisionShape& part, const btTransform& x, ColliderRecord* rec) {
+        btVector3 lo, hi;
+        part.getAabb(x, lo, hi);
+        BoundsVerdict verdict = DecideByBounds(t, pose, lo, hi, slop);
+        if (verdict == BoundsVerdict::Unsure)
+            verdict = DecideByBounds(part, x, triggerLo, triggerHi, slop);
+        switch (verdict) {
+            case BoundsVerdict::Inside:
+                if (rec && rec != &trigger) boundTouches.push_back({&trigger, rec});
+                return true;
+            case BoundsVerdict::Outside: return true;
+            case BoundsVerdict::Unsure: return false;
+        }
+        return false;
+    };
+    bool decided = true;
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes() && decided; ++i)
+            decided = decide(*compound->getChildShape(i),
+                             other.getWorldTransform() * compound->getChildTransform(i),
+                             ResolveCollider(&other, i));
+    } else if (!shape->isConcave()) {
+        decided = decide(*shape, other.getWorldTransform(), ResolveCollider(&other, 0));
+    } else {
+        decided = false;
+    }
+    if (!decided) boundTouches.resize(before);
+    return decided;
 }
 
 }  // namespace rf

@@ -3,11 +3,16 @@
 // How a trigger's pairs are decided without the penetration solver. Shared by the
 // physics .cpp files only; Bullet's types are forward-declared.
 
+#include <vector>
+
+class btCollisionObject;
 class btCollisionShape;
 class btTransform;
 class btVector3;
 
 namespace rf {
+
+struct ColliderRecord;
 
 enum class BoundsVerdict {
     Inside,   // the box lies wholly within the trigger: they touch
@@ -23,5 +28,22 @@ enum class BoundsVerdict {
 // Any other trigger shape (a mesh) is always Unsure.
 BoundsVerdict DecideByBounds(const btCollisionShape& trigger, const btTransform& pose,
                              const btVector3& boxMin, const btVector3& boxMax, float slop);
+
+// A trigger pair found touching by bounds alone.
+struct BoundTouch {
+    ColliderRecord* a;  // the trigger
+    ColliderRecord* b;
+};
+
+// Decides each collider of `other` (a compound's children one by one) against the
+// trigger: the other's bounds against the trigger's shape, else the trigger's bounds
+// against the other's shape (a small trigger by a wide solid, a shot by the ground).
+// Appends the colliders found inside to `touches`. False, with nothing appended,
+// when any of them straddles a surface (then the exact test decides the pair) or a
+// shape is a mesh. `touchSlop`: the distance at which the exact test still counts a
+// touch; the bounds take that and a little more, so a verdict of Outside is never a
+// touch the exact test would see.
+bool DecideTriggerPair(ColliderRecord& trigger, const btCollisionObject& other, float touchSlop,
+                       std::vector<BoundTouch>& touches);
 
 }  // namespace rf
