@@ -66,9 +66,8 @@ class GlRenderer {
     std::vector<std::string> debugText;
 
     // The 3D view's size to the window's, 0.5 to 1; 0 chooses it from the measured
-    // frame time: while frames take longer than a 50 Hz frame (over a second, after
-    // the first two), it steps down by 1/8, to half at most. The saved setting
-    // "RenderScale" (0 or none: automatic) gives it at the first frame.
+    // frame time (AutoRenderScale). The saved setting "RenderScale" (0 or none:
+    // automatic) gives it at the first frame.
     float renderScale = -1.f;  // -1: not yet read from the save
     // Draws the solids in their flat colours, unlit: the floor of the view's cost.
     bool floorShading = false;

@@ -89,18 +89,42 @@ TEST(MeshDrawsTest, PlansEachInstanceOnceInDrawsOfOneDetailAndTurn) {
     EXPECT_EQ(instances[1].color.z, 100.f);  // the batch's own order
 }
 
-TEST(AutoRenderScaleTest, StepsDownWhileFramesAreSlowAndNeverBelowHalf) {
+// Frames of a renderer whose frame time is `fixed` plus `pixels` at full scale times
+// the share of the view's pixels drawn.
+struct Renderer {
+    double fixed, pixels;
+    double Frame(float scale) const { return fixed + pixels * scale * scale; }
+};
+
+float RunFor(AutoRenderScale& auto_, const Renderer& r, double seconds) {
+    for (double t = 0; t < seconds;) {
+        const double frame = r.Frame(auto_.scale());
+        auto_.Update(frame);
+        t += frame;
+    }
+    return auto_.scale();
+}
+
+TEST(AutoRenderScaleTest, StepsDownWhileTheViewsPixelsHoldFramesBackAndNeverBelowHalf) {
     AutoRenderScale scale;
-    const auto run = [&](double seconds, double frame) {
-        for (double t = 0; t < seconds; t += frame) scale.Update(frame);
-        return scale.scale();
-    };
-    EXPECT_EQ(run(2.0, 1.0 / 30.0), 1.f);     // the first two seconds say nothing
-    EXPECT_EQ(run(3.0, 1.0 / 60.0), 1.f);     // fast enough
-    EXPECT_EQ(run(1.0, 0.5), 1.f);            // hitches are left out
-    EXPECT_EQ(run(1.05, 1.0 / 30.0), 0.875f);  // one slow second: one step
-    EXPECT_EQ(run(20.0, 1.0 / 20.0), AutoRenderScale::kLowest);
-    EXPECT_EQ(run(5.0, 1.0 / 120.0), AutoRenderScale::kLowest);  // it stays down
+    const Renderer slowPixels{0.004, 0.08};  // 84 ms at full scale, 24 ms at half
+    EXPECT_EQ(RunFor(scale, {0.0, 1.0 / 30.0}, 2.0), 1.f);  // the first two seconds say nothing
+    EXPECT_EQ(RunFor(scale, {0.0, 1.0 / 60.0}, 3.0), 1.f);  // fast enough
+    for (int i = 0; i < 3; ++i) scale.Update(0.5);          // hitches are left out
+    EXPECT_EQ(scale.scale(), 1.f);
+    EXPECT_EQ(RunFor(scale, slowPixels, 1.05), 0.875f);  // one slow second: one step
+    EXPECT_EQ(RunFor(scale, slowPixels, 20.0), AutoRenderScale::kLowest);
+    EXPECT_FALSE(scale.settled());
+    EXPECT_EQ(RunFor(scale, {0.0, 1.0 / 120.0}, 5.0), AutoRenderScale::kLowest);  // it stays down
+}
+
+TEST(AutoRenderScaleTest, TakesBackAStepThatDidNotMakeFramesFaster) {
+    AutoRenderScale scale;
+    const Renderer slowElsewhere{0.040, 0.002};  // the view's pixels are not the cost
+    EXPECT_EQ(RunFor(scale, slowElsewhere, 3.1), 0.875f);
+    EXPECT_EQ(RunFor(scale, slowElsewhere, 1.1), 1.f);
+    EXPECT_TRUE(scale.settled());
+    EXPECT_EQ(RunFor(scale, slowElsewhere, 20.0), 1.f);
 }
 
 }  // namespace
