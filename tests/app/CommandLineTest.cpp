@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -254,12 +255,27 @@ TEST_F(CommandLineTest, ASignalStopsTheProgramBeforeItsFirstFrame) {
         dup2(err[1], STDERR_FILENO);
         close(err[0]);
         close(err[1]);
-        execl(ROBOTFORMS_BINARY, ROBOTFORMS_BINARY, "--headless", "--seconds", "1", "--save-dir",
-              dir.c_str(), static_cast<char*>(nullptr));
+        const std::string command = std::string("exec ") + ROBOTFORMS_BINARY +
+                                    " --headless --seconds 1 --save-dir '" + dir.string() + "'";
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err[1]);
-    usleep(500'000);  // the program waits for the lock, long before its first frame
+    // Once the program holds the lock file open it waits for the lock, long before its
+    // first frame (and it has taken over the signals, its first act).
+    auto waiting = [&] {
+        std::error_code ec;
+        const std::string proc = "/proc/" + std::to_string(child);
+        // Before the exec the child still holds the test's own descriptor of the file.
+        std::ifstream cmdline(proc + "/cmdline");
+        const std::string words{std::istreambuf_iterator<char>(cmdline), {}};
+        if (words.find("--save-dir") == std::string::npos) return false;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec))
+            if (fs::read_symlink(fd.path(), ec).filename() == "save.db.lock") return true;
+        return false;
+    };
+    for (int i = 0; i < 600 && !waiting(); ++i) usleep(50'000);
+    ASSERT_TRUE(waiting());
     ASSERT_EQ(kill(child, SIGTERM), 0);
     std::string text;
     char buffer[4096];

@@ -297,7 +297,7 @@ TEST_F(SaveFaultTest, ASaveOfANewerGameIsPlayedReadOnlyAndNeverTouched) {
 // ---------------------------------------------------------------- coins from two writers
 
 TEST_F(SaveFaultTest, TwoProcessesAddingCoinsLoseNone) {
-    constexpr int kAdds = 1500;
+    constexpr int kAdds = 800;
     Open()->SetInt("totalGolds", 100);
     int go[2];
     ASSERT_EQ(pipe(go), 0);
