@@ -210,6 +210,9 @@ TEST_F(SaveFaultTest, AJournalFrameNamingTheLastPageNumberIsScannedByTheFilesRea
     WriteBytes(Wal(), wal);
     const savefile::Rows rows = savefile::SalvageRows(SaveFile());
     EXPECT_GE(rows.size(), 10u) << "the other frames still give their entries";
+    // And the game's start with that journal beside a save cut short ends, saved.
+    WriteBytes(SaveFile(), ReadBytes(SaveFile()).substr(0, 1500));
+    EXPECT_TRUE(Open()->IsPersistent());
 }
 
 TEST_F(SaveFaultTest, ASaveCutToNothingBesideItsJournalIsReadFromTheJournal) {
