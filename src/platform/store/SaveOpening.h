@@ -97,7 +97,7 @@ std::optional<FileId> IdOf(const std::filesystem::path& file);
 // without touching the file.
 class OpenLock {
   public:
-    static constexpr std::chrono::milliseconds kWait{5000};
+    static constexpr std::chrono::milliseconds kWait{10000};
 
     explicit OpenLock(const std::filesystem::path& file);
     ~OpenLock();
