@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/StopSignal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -42,6 +43,7 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
         options.saveDir.empty() ? KeyValueStore::DefaultSaveDir() : options.saveDir;
     engineOptions.store =
         KeyValueStore::OpenFile(saveDir / std::string(KeyValueStore::kSaveFileName));
+    MarkSaveOpened();
     engineOptions.seed = seed;
     Engine engine(std::move(engineOptions));
     // Each layout's navmesh is built once and kept beside the save.

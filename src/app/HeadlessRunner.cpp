@@ -19,7 +19,9 @@ RunResult RunHeadless(const Options& options, const SessionReport& report) {
     hooks.play = [&](Engine& engine) {
         const double frame = 1.0 / options.frameRate;
         // The options have bounded seconds × frame rate to what a frame count holds.
-        const auto frames = static_cast<long long>(std::llround(options.seconds * options.frameRate));
+        const auto frames = options.frames > 0
+                                ? options.frames
+                                : static_cast<long long>(std::llround(options.seconds * options.frameRate));
         if (frames == 0) engine.Tick();
         long long ran = 0;
         while (ran < frames && !engine.quitRequested() && StopSignal() == 0) {

@@ -87,6 +87,17 @@ const std::vector<Flag>& Flags() {
              return std::string();
          }},
         {"--seconds", "a number of seconds", Seconds},
+        {"--frames", "a number of frames",
+         [](Options& o, const std::string& v) {
+             long long frames = 0;
+             const char* end = v.data() + v.size();
+             auto [ptr, ec] = std::from_chars(v.data(), end, frames);
+             if (ec != std::errc() || ptr != end || frames < 1 || frames > 100'000'000)
+                 return "--frames needs a whole number of frames from 1 to 100000000, not \"" + v +
+                        "\"";
+             o.frames = frames;
+             return std::string();
+         }},
         {"--stop-at-end", "", [](Options& o, const std::string&) { o.stopAtEnd = true; return std::string(); }},
         {"--frame-rate", "frames per second", FrameRate},
         {"--seed", "a whole number", Seed},
@@ -150,14 +161,59 @@ std::string CheckTogether(const Options& o) {
 
 }  // namespace
 
+namespace {
+
+// An error quotes what was typed; a control byte in it (a line break, an escape)
+// would split the one-line error or reach the terminal as a command.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            line += fmt::format("\\x{:02x}", byte);
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+ParseResult Parse(const std::vector<std::string>& args);
+
+}  // namespace
+
 ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result = Parse(args);
+    result.error = OneLine(result.error);
+    return result;
+}
+
+namespace {
+
+ParseResult Parse(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
+    bool wordsOnly = false;  // after "--": every word belongs to the store command
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (wordsOnly) {
+            o.command.push_back(a);
+            continue;
+        }
+        if (a == "--" && !o.command.empty()) {
+            wordsOnly = true;
+            continue;
+        }
         const Flag* flag = nullptr;
         for (const Flag& f : Flags())
             if (a == f.name) flag = &f;
+        // Within `store set KEY VALUE` these would be mistaken for the value the
+        // player means; said, not obeyed, so that nothing runs that was not asked.
+        if (flag && o.command.size() >= 2 && (a == "--help" || a == "-h" || a == "--version")) {
+            result.error = a + " after `store " + o.command[1] +
+                           "` is not a value; put -- before a value that starts with -";
+            return result;
+        }
         if (flag) {
             std::string value;
             if (!flag->valueName.empty()) {
@@ -186,12 +242,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     return result;
 }
 
+}  // namespace
+
 std::string UsageText(const std::string& startScene, const std::vector<std::string>& scenes) {
     std::string names;
     for (const std::string& name : scenes) names += (names.empty() ? "" : ", ") + name;
     return fmt::format(
         R"(usage: robotforms [options]
        robotforms store list|get KEY|set KEY VALUE [int|float|text]|delete KEY|repair [--save-dir DIR]
+       (a VALUE that starts with - goes after --: store set KEY -- -VALUE)
 
   --headless        run without a window, as fast as it can, and print a JSON summary
   --autoplay        accepted for the bot that will drive the input; no bot plays yet
@@ -199,6 +258,7 @@ std::string UsageText(const std::string& startScene, const std::vector<std::stri
   --seconds S       simulated seconds of a headless run (default 5, at most a day
                     without --stop-at-end); real seconds of a windowed run (default:
                     until the window is closed)
+  --frames N        end the run after N frames, whatever the machine's speed
   --stop-at-end     end a headless level run in the frame the level is won, lost or
                     out of time
   --frame-rate HZ   frames per simulated second of a headless run (default 60)

@@ -18,6 +18,7 @@ struct Options {
     std::string scene;            // empty: the start scene
     double seconds = 5.0;         // simulated seconds of a headless run
     bool secondsGiven = false;    // --seconds was given: a windowed run ends after it too
+    long long frames = 0;         // --frames: the run ends after this many frames; 0: no bound
     double frameRate = 60.0;      // frames per simulated second of a headless run
     std::optional<std::uint64_t> seed;
     std::filesystem::path saveDir;  // empty: the default save folder

@@ -81,7 +81,8 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
                 window->SaveScreenshot(file);
                 nextShot += options.every;
             }
-                } while (!engine.quitRequested() && StopSignal() == 0 &&
+        } while (!engine.quitRequested() && StopSignal() == 0 &&
+                 !(options.frames > 0 && frames >= options.frames) &&
                  !(options.secondsGiven && engine.time().realtime >= options.seconds) &&
                  !(options.stopAtEnd && report.ended && report.ended()));
         if (!options.screenshot.empty())

@@ -25,6 +25,7 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     using namespace rf;
+    InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
@@ -47,7 +48,6 @@ int main(int argc, char** argv) {
         return RunStoreCommand(words, saveDir, std::cout, std::cerr);
     }
 
-    InstallStopSignals();
     const bool windowed = !options.headless && HasDisplay();
     if (!options.headless && !windowed) Log::Info("no display; playing headless");
     Log::SetMinimumLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);

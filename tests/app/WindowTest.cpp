@@ -69,15 +69,15 @@ TEST_F(WindowTest, AWindowedRunSavesItsLastFrameAsPng) {
     const fs::path shot = dir / "level.png";
     const ProcessRun run =
         Shell(LeakOptions() + "xvfb-run -a -s '-screen 0 1280x720x24' " +
-              Game("--scene GamePlay --seconds 2 --screenshot '" + shot.string() + "'"));
+              Game("--scene GamePlay --frames 12 --screenshot '" + shot.string() + "'"));
     ASSERT_EQ(run.status, 0) << run.out;
     const nlohmann::json summary = LastLine(run.out);
     ASSERT_TRUE(summary.is_object()) << run.out;
     EXPECT_EQ(summary["scene"], "GamePlay");
     EXPECT_EQ(summary["outcome"], "playing");  // the level report comes with it
-    // Real seconds, not simulated ones.
-    EXPECT_GE(summary["seconds"].get<double>(), 2.0);
-    EXPECT_GT(summary["frames"].get<int>(), 1);
+    // Bounded by frames, so that a slow machine (or one under emulation) draws them all.
+    EXPECT_EQ(summary["frames"].get<int>(), 12);
+    EXPECT_GT(summary["seconds"].get<double>(), 0.0);
 
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
