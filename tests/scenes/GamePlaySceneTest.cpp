@@ -322,10 +322,11 @@ private:
 
 TEST_F(GamePlaySceneTest, BadContentFileIsNamedAndTheLevelStillPlays) {
     ContentOverride content(R"({"levels": [{"time": "soon", "pointsToWin": 1000,
-        "showtext": true, "message": "Go."}], "groundSpawns": [], "alwaysActiveEnemies": 2})");
+        "showtext": true, "message": "Go.", "layout": {"bounds": [60, 60], "groundSpawns": []}}],
+        "alwaysActiveEnemies": 2})");
     LoadLevel();
     EXPECT_TRUE(world.Logged("levels.json: level 1: \"time\" must be a positive number"));
-    EXPECT_TRUE(world.Logged("\"groundSpawns\" has 0 usable points"));
+    EXPECT_TRUE(world.Logged("level 1: \"layout.playerStarts\" must be a list of at least 4"));
     // The built-in time and points stand in for the bad ones; the rest plays as usual.
     EXPECT_EQ(GameManager::instance->targetTime, 180.f);
     EXPECT_EQ(GameManager::instance->levelStats->message, "Go.");
