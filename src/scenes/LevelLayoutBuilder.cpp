@@ -54,7 +54,7 @@ DistrictLook LookOf(const std::string& district) {
         return {{0.42f, 0.4f, 0.33f, 1.f}, {0.15f, 0.15f, 0.17f, 1.f}, {0.5f, 0.55f, 0.6f, 1.f}};
     if (district == "rooftops")
         return {{0.3f, 0.32f, 0.36f, 1.f}, {0.16f, 0.16f, 0.2f, 1.f}, {0.45f, 0.5f, 0.62f, 1.f}};
-    return {{0.55f, 0.52f, 0.45f, 1.f}, {0.22f, 0.22f, 0.24f, 1.f}, {0.68f, 0.64f, 0.58f, 1.f}};
+    return {{0.55f, 0.52f, 0.45f, 1.f}, {0.1f, 0.1f, 0.11f, 1.f}, {0.68f, 0.64f, 0.58f, 1.f}};
 }
 
 NavMeshBuildSettings LevelNavMesh() {

@@ -125,7 +125,9 @@ TEST_F(GamePlaySceneTest, FreshSaveStartsLevelOneWithEveryPartInPlace) {
         ASSERT_NE(Named(form), nullptr);
         EXPECT_NE(Named(form)->GetComponentInChildren<MeshRenderer>(true), nullptr);
     }
-    EXPECT_THAT(manager.enemies, SizeIs(manager.enemyCounter));
+    EXPECT_THAT(manager.enemies, SizeIs(3));
+    // Level 1 meets only the first kind of its set.
+    EXPECT_EQ(manager.enemyCounter, 1);
     EXPECT_THAT(manager.FlyingEnemy, SizeIs(2));
 
     EXPECT_EQ(LevelReport()["outcome"], "playing");
