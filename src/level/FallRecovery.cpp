@@ -99,7 +99,9 @@ void FallRecovery::RemoveStrays() {
             Log::Info("{} fell out of the world at ({:.1f}, {:.1f}, {:.1f}); removed without points",
                       object->name, at.x, at.y, at.z);
             ObjectPool::Return(object);
-            if (replace) manager->SpawnEnemy();
+            // Once the first wave has come, one comes in its place, as after a death;
+            // before it, the wave still comes as the level has it.
+            if (replace && !manager->spawnOnce) manager->SpawnEnemy();
         }
     }
 }

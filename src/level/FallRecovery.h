@@ -16,7 +16,8 @@ class GameManager;
 // the start point nearest to where it began, at rest, with a line in the log.
 // Enemies and traffic that get out are taken away without paying points: a pooled
 // traffic car goes back to its pool (its spawner brings it again), an enemy robot is
-// removed from the count of the living and the game manager brings a new one in.
+// removed from the count of the living and, once the first wave has come, the game
+// manager brings a new one in.
 //
 // Sits on a level object, so it watches only while that level plays.
 class FallRecovery : public Behaviour {

@@ -1,5 +1,10 @@
 #include "level/FallRecovery.h"
+#include "enemies/EnemyFireGroundedRobot.h"
+#include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
+#include "level/UIManager.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/packages/racing/TrafficCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -228,6 +233,33 @@ TEST_F(WorldEdge, TheLastCheckpointPassedIsWhereAFallenFormComesBack) {
     EXPECT_TRUE(world.Logged("back at Checkpoint_1"));
     const glm::vec3 after = robot.transform().position();
     EXPECT_LT(glm::length(glm::vec2(after.x - gate.x, after.z - gate.z)), 3.f);
+}
+
+TEST_F(WorldEdge, TrafficAndEnemiesThatFallOutAreRemovedWithoutPoints) {
+    LoadLevel();
+    GameObject* car = nullptr;
+    for (GameObject* object : SceneManager::GetActiveScene().Objects())
+        if (object->GetComponent<TrafficCar>() && object->activeInHierarchy()) car = object;
+    ASSERT_NE(car, nullptr);
+    GameObject* enemy = Instantiate(Manager().enemies.front(), {0.f, 0.f, 20.f}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(enemy, nullptr);
+    world.Step(0.02f);
+    const int alive = Manager().num;
+    const int points = UIManager::instance->currentPoints;
+    // Thrown out past the edge (a car) and under the ground (a robot).
+    car->transform().SetPosition({Manager().activeLevel->GetComponent<FallRecovery>()->bounds.x + 30.f, 0.f, 0.f});
+    car->GetComponent<TrafficCar>()->route.clear();
+    car->GetComponent<TrafficCar>()->speed = 0.f;
+    enemy->transform().SetParent(nullptr, true);
+    enemy->GetComponent<EnemyFireGroundedRobot>()->eRS->agent->SetEnabled(false);
+    enemy->transform().SetPosition({0.f, -30.f, 20.f});
+    world.Run(0.6f);
+    EXPECT_FALSE(car->activeSelf()) << "back in its pool";
+    EXPECT_TRUE(world.Logged("fell out of the world at"));
+    EXPECT_TRUE(world.Logged("removed without points"));
+    // Before the first wave nothing comes in its place; it is no longer counted.
+    EXPECT_EQ(Manager().num, alive - 1);
+    EXPECT_EQ(UIManager::instance->currentPoints, points);
 }
 
 }  // namespace
