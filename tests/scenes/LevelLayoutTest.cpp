@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/packages/racing/TrafficCar.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/GameScenes.h"
@@ -80,6 +82,17 @@ TEST_P(EachDistrict, TheLevelShownCarriesItsOwnLayoutAndNavmesh) {
                                                 on, 0.5f))
             << building.at.x << ", " << building.at.y;
     }
+    // The edge is closed all round (a wall and a barrier to the sky on each side, a
+    // lid), and there is solid ground under every reachable place: rays cast down on
+    // a grid over the whole play area and along its edge all hit something.
+    EXPECT_EQ(level.transform().Find("Layout/Edge")->childCount(), 9);
+    for (float x = -layout.bounds.x; x <= layout.bounds.x; x += layout.bounds.x / 8.f)
+        for (float z = -layout.bounds.y; z <= layout.bounds.y; z += layout.bounds.y / 8.f) {
+            RaycastHit hit;
+            EXPECT_TRUE(Physics::Raycast({x, 100.f, z}, {0.f, -1.f, 0.f}, hit, 120.f, kAllLayers,
+                                         QueryTriggers::Ignore))
+                << "no ground at " << x << ", " << z;
+        }
     // Only the first kinds of a set come in the early levels.
     if (layout.enemyKinds > 0) {
         EXPECT_LE(Manager().enemyCounter, layout.enemyKinds);
