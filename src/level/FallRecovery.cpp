@@ -74,11 +74,12 @@ void FallRecovery::Recover(GameObject& player) {
         body->SetVelocity(glm::vec3(0.f));
         body->SetAngularVelocity(glm::vec3(0.f));
     }
-    Log::Info("{} fell out of the world at ({:.1f}, {:.1f}, {:.1f}); back at {} ({:.1f}, {:.1f}, "
-              "{:.1f})",
-              player.name, from.x, from.y, from.z,
-              lastCheckpoint_ ? lastCheckpoint_->gameObject().name : std::string("its start point"),
-              to.x, to.y, to.z);
+    Log::Info(
+        "{} fell out of the world at ({:.1f}, {:.1f}, {:.1f}); back at {} ({:.1f}, {:.1f}, "
+        "{:.1f})",
+        player.name, from.x, from.y, from.z,
+        lastCheckpoint_ ? lastCheckpoint_->gameObject().name : std::string("its start point"), to.x,
+        to.y, to.z);
 }
 
 void FallRecovery::RemoveStrays() {
@@ -89,15 +90,17 @@ void FallRecovery::RemoveStrays() {
             const glm::vec3 at = object->transform().position();
             if (!IsOut(at)) continue;
             bool replace = false;
-            if (auto* robot = object->GetComponent<EnemyFireGroundedRobot>(); robot && !robot->dead) {
+            if (auto* robot = object->GetComponent<EnemyFireGroundedRobot>();
+                robot && !robot->dead) {
                 robot->dead = true;
                 if (GameManager* game = manager.Get()) {
                     game->num -= 1;
                     replace = true;
                 }
             }
-            Log::Info("{} fell out of the world at ({:.1f}, {:.1f}, {:.1f}); removed without points",
-                      object->name, at.x, at.y, at.z);
+            Log::Info(
+                "{} fell out of the world at ({:.1f}, {:.1f}, {:.1f}); removed without points",
+                object->name, at.x, at.y, at.z);
             ObjectPool::Return(object);
             // Once the first wave has come, one comes in its place, as after a death;
             // before it, the wave still comes as the level has it.

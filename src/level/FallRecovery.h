@@ -21,7 +21,7 @@ class GameManager;
 //
 // Sits on a level object, so it watches only while that level plays.
 class FallRecovery : public Behaviour {
-public:
+  public:
     Ref<GameManager> manager;
     // Half the play area's width (x) and depth (z).
     glm::vec2 bounds{60.f, 60.f};
@@ -43,7 +43,7 @@ public:
     // Where the player comes back now: the last checkpoint passed or the start point.
     glm::vec3 ReturnPoint() const;
 
-private:
+  private:
     void Recover(GameObject& player);
     void RemoveStrays();
 

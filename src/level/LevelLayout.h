@@ -17,7 +17,7 @@ class GameManager;
 // The game manager shows the level object before it places the player, so the start
 // points it reads are this level's.
 class LevelLayout : public Behaviour {
-public:
+  public:
     Ref<GameManager> manager;
     Ref<GameObject> playerPosition;
     Ref<Transform> spawnPoints;

@@ -4,7 +4,6 @@
 #include "scenes/LevelContentReader.h"
 
 #include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -24,9 +23,9 @@ namespace {
 using nlohmann::json;
 
 constexpr float kMaxLevelTime = 24.f * 3600.f;  // beyond a day the countdown text grows silly
-constexpr double kMaxCoordinate = 100000.0;       // 100 km, a unit being a metre
-constexpr float kLowestPoint = -1.f;               // a point may sit a little in the ground
-constexpr float kHighestPoint = 200.f;             // above the rooftops, below the closed sky
+constexpr double kMaxCoordinate = 100000.0;     // 100 km, a unit being a metre
+constexpr float kLowestPoint = -1.f;            // a point may sit a little in the ground
+constexpr float kHighestPoint = 200.f;          // above the rooftops, below the closed sky
 constexpr float kMaxYaw = 360.f;
 
 }  // namespace
@@ -46,7 +45,9 @@ void LevelContentReader::Warning(std::string_view where, std::string_view what) 
     Log::Warning("{}: {}{}{}", file_, where, where.empty() ? "" : ": ", what);
 }
 
-std::string LevelContentReader::Quoted(std::string_view key) { return fmt::format("\"{}\"", key); }
+std::string LevelContentReader::Quoted(std::string_view key) {
+    return fmt::format("\"{}\"", key);
+}
 
 bool LevelContentReader::Positive(const json& obj, std::string_view key, std::string_view where,
                                   float& value, float hi, std::string_view rule) {
@@ -137,9 +138,10 @@ bool LevelContentReader::Point(const json& entry, const std::string& where, MapP
     float p[3];
     if (!Numbers(*pos, 3, -kMaxCoordinate, kMaxCoordinate, p) || std::fabs(p[0]) > bounds.x ||
         std::fabs(p[2]) > bounds.y || p[1] < kLowestPoint || p[1] > kHighestPoint) {
-        Error(where, fmt::format("\"position\" must be three finite numbers inside the play area "
-                                 "(x within {:g}, z within {:g} of the centre, height {:g} to {:g})",
-                                 bounds.x, bounds.y, kLowestPoint, kHighestPoint));
+        Error(where,
+              fmt::format("\"position\" must be three finite numbers inside the play area "
+                          "(x within {:g}, z within {:g} of the centre, height {:g} to {:g})",
+                          bounds.x, bounds.y, kLowestPoint, kHighestPoint));
         return false;
     }
     point.position = {p[0], p[1], p[2]};
@@ -179,15 +181,16 @@ void LevelContentReader::Levels(const json& root) {
     if (list.size() > static_cast<size_t>(LevelContent::kLevelCount))
         Warning("", fmt::format("\"levels\" has {} levels; only the first {} are played",
                                 list.size(), LevelContent::kLevelCount));
-    static const std::set<std::string, std::less<>> known = {
-        "time", "pointsToWin", "showtext", "message", "freemode", "layout"};
+    static const std::set<std::string, std::less<>> known = {"time",    "pointsToWin", "showtext",
+                                                             "message", "freemode",    "layout"};
     for (int i = 0; i < LevelContent::kLevelCount && i < static_cast<int>(list.size()); ++i) {
         const std::string where = "level " + std::to_string(i + 1);
         const json& entry = list[static_cast<size_t>(i)];
         LevelEntry& level = out_.levels[static_cast<size_t>(i)];
         if (!entry.is_object()) {
-            Error(where, "must be an object with \"time\", \"pointsToWin\", \"showtext\", "
-                         "\"message\" and \"layout\"; using the built-in level");
+            Error(where,
+                  "must be an object with \"time\", \"pointsToWin\", \"showtext\", "
+                  "\"message\" and \"layout\"; using the built-in level");
             continue;
         }
         for (const auto& [key, value] : entry.items())
@@ -202,8 +205,9 @@ void LevelContentReader::Levels(const json& root) {
         // Below index 5 the first enemies come only when the objective panel is
         // closed, so a level there that shows no objective never gets an enemy.
         if (i < 5 && !level.showtext) {
-            Error(where, "\"showtext\" must be true for levels 1 to 5, whose first enemies "
-                         "come when the objective panel is closed");
+            Error(where,
+                  "\"showtext\" must be true for levels 1 to 5, whose first enemies "
+                  "come when the objective panel is closed");
             level.showtext = true;
         }
         Layout(entry, where, level.layout);
@@ -274,18 +278,18 @@ void LevelContentReader::Read(const json& root) {
 
     auto sets = root.find("enemySets");
     if (sets == root.end() || !sets->is_object()) {
-        Error("", "\"enemySets\" must be an object with the five ground enemy sets; using "
-                  "the built-in sets");
+        Error("",
+              "\"enemySets\" must be an object with the five ground enemy sets; using "
+              "the built-in sets");
     } else {
-        for (auto [key, list] :
-             {std::pair{"enemies", &out_.enemies}, {"FreeModeEnemies", &out_.FreeModeEnemies},
-              {"Advancedmode_enemies_1", &out_.Advancedmode_enemies_1},
-              {"Advancedmode_enemies_2", &out_.Advancedmode_enemies_2},
-              {"Advancedmode_enemies_3", &out_.Advancedmode_enemies_3}})
+        for (auto [key, list] : {std::pair{"enemies", &out_.enemies},
+                                 {"FreeModeEnemies", &out_.FreeModeEnemies},
+                                 {"Advancedmode_enemies_1", &out_.Advancedmode_enemies_1},
+                                 {"Advancedmode_enemies_2", &out_.Advancedmode_enemies_2},
+                                 {"Advancedmode_enemies_3", &out_.Advancedmode_enemies_3}})
             Kinds(*sets, key, fmt::format("\"enemySets.{}\"", key), *list, 1);
     }
-    Kinds(root, "flyingEnemies", "\"flyingEnemies\"", out_.FlyingEnemy,
-          LevelContent::kFlyingKinds);
+    Kinds(root, "flyingEnemies", "\"flyingEnemies\"", out_.FlyingEnemy, LevelContent::kFlyingKinds);
     // The spawner draws a kind from 0 to counter - 1 of the set in play; the one
     // enemyCounter serves both the classic and the free-mode set.
     Counter(root, "enemyCounter", out_.enemyCounter,

@@ -108,7 +108,7 @@ struct EnemyKind {
 std::string_view EmbeddedLevelsJson();
 
 class LevelContent {
-public:
+  public:
     static constexpr int kLevelCount = 19;  // level indices 0 to 18
     static constexpr int kMinPlayerStarts = 4;
     static constexpr int kMinAirSpawns = 3;

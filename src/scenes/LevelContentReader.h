@@ -17,7 +17,7 @@ namespace rf {
 // value as it was when the field is bad, and every error is logged and kept in
 // `out.errors` as "<file>: <where>: <what>".
 class LevelContentReader {
-public:
+  public:
     using json = nlohmann::json;
 
     LevelContentReader(std::string_view fileName, LevelContent& out);
@@ -47,7 +47,7 @@ public:
     // One level's "layout" object over `layout` (the built-in layout of that level).
     void Layout(const json& entry, const std::string& where, LayoutData& layout);
 
-private:
+  private:
     void Levels(const json& root);
     bool ReadKind(const json& entry, const std::string& where, EnemyKind& kind);
     void Kinds(const json& parent, std::string_view key, std::string_view label,
@@ -59,8 +59,8 @@ private:
     // layout); entries inside one of `read`'s buildings are dropped.
     bool Points(const json& layout, std::string_view key, const std::string& where,
                 const LayoutData& read, std::vector<MapPoint>& list, size_t minimum);
-    void Boxes(const json& layout, std::string_view key, const std::string& where,
-               glm::vec2 bounds, bool withHeight, std::vector<LayoutBox>& list);
+    void Boxes(const json& layout, std::string_view key, const std::string& where, glm::vec2 bounds,
+               bool withHeight, std::vector<LayoutBox>& list);
     void Hazards(const json& layout, const std::string& where, glm::vec2 bounds,
                  std::vector<LayoutHazard>& list);
     void Vehicles(const json& layout, const std::string& where, glm::vec2 bounds,

@@ -35,10 +35,10 @@ namespace {
 using Shape = PrimitiveShape;
 
 constexpr float kWallThickness = 2.f;
-constexpr float kWallHeight = 4.f;     // what a player sees of the edge
+constexpr float kWallHeight = 4.f;       // what a player sees of the edge
 constexpr float kBarrierHeight = 240.f;  // what holds every form, flying ones too
-constexpr float kApron = 80.f;         // ground drawn beyond the edge, so no void shows
-constexpr float kPondDepth = 1.2f;     // the kerb round the water stops walkers and cars
+constexpr float kApron = 80.f;           // ground drawn beyond the edge, so no void shows
+constexpr float kPondDepth = 1.2f;       // the kerb round the water stops walkers and cars
 
 // The look of each district: ground, streets, buildings.
 struct DistrictLook {
@@ -99,12 +99,13 @@ void Edge(Transform* at, const LayoutData& layout, const DistrictLook& look) {
         {"West", {-b.x - t / 2, 0, 0}, {t, 0, 2 * (b.y + t)}},
     };
     for (const Side& side : sides) {
-        GameObject& wall = SceneKit::Solid(std::string("Wall") + side.name, &edge.transform(),
-                                           Shape::Cube, side.centre + glm::vec3(0, kWallHeight / 2, 0),
-                                           {side.size.x, kWallHeight, side.size.z},
-                                           look.building * glm::vec4(0.7f, 0.7f, 0.7f, 1.f));
+        GameObject& wall = SceneKit::Solid(
+            std::string("Wall") + side.name, &edge.transform(), Shape::Cube,
+            side.centre + glm::vec3(0, kWallHeight / 2, 0), {side.size.x, kWallHeight, side.size.z},
+            look.building * glm::vec4(0.7f, 0.7f, 0.7f, 1.f));
         wall.AddComponent<BoxCollider>();
-        GameObject& barrier = GameObject::Create(std::string("Barrier") + side.name, &edge.transform());
+        GameObject& barrier =
+            GameObject::Create(std::string("Barrier") + side.name, &edge.transform());
         barrier.transform().SetLocalPosition(side.centre + glm::vec3(0, kBarrierHeight / 2, 0));
         auto& box = barrier.AddComponent<BoxCollider>();
         box.SetSize({side.size.x, kBarrierHeight, side.size.z});
@@ -139,12 +140,10 @@ void Streets(Transform* at, const LayoutData& layout, const DistrictLook& look) 
             const glm::vec3 b = route.waypoints[(i + 1) % route.waypoints.size()];
             const glm::vec3 d = b - a;
             const float length = glm::length(glm::vec2(d.x, d.z)) + 8.f;
-            GameObject& street =
-                SceneKit::Solid("Street_" + std::to_string(++number), &group.transform(), Shape::Cube,
-                                {(a.x + b.x) / 2, 0.01f, (a.z + b.z) / 2}, {8.f, 0.02f, length},
-                                look.street);
-            street.transform().SetLocalRotation(
-                SceneKit::Yaw(glm::degrees(std::atan2(d.x, d.z))));
+            GameObject& street = SceneKit::Solid(
+                "Street_" + std::to_string(++number), &group.transform(), Shape::Cube,
+                {(a.x + b.x) / 2, 0.01f, (a.z + b.z) / 2}, {8.f, 0.02f, length}, look.street);
+            street.transform().SetLocalRotation(SceneKit::Yaw(glm::degrees(std::atan2(d.x, d.z))));
         }
 }
 
@@ -156,10 +155,9 @@ void Water(Transform* at, const LayoutData& layout) {
         auto& kerb = pond.AddComponent<BoxCollider>();
         kerb.SetCenter({0, kPondDepth / 2, 0});
         kerb.SetSize({box.size.x, kPondDepth, box.size.z});
-        GameObject& surface =
-            SceneKit::Solid("Water", &pond.transform(), Shape::Plane, {0, 0.04f, 0},
-                            {box.size.x / 10.f, 1.f, box.size.z / 10.f},
-                            glm::vec4(0.2f, 0.45f, 0.75f, 0.9f));
+        GameObject& surface = SceneKit::Solid(
+            "Water", &pond.transform(), Shape::Plane, {0, 0.04f, 0},
+            {box.size.x / 10.f, 1.f, box.size.z / 10.f}, glm::vec4(0.2f, 0.45f, 0.75f, 0.9f));
         surface.GetComponent<MeshRenderer>()->material.texture = "water";
         surface.AddComponent<WaterMover>();
     }
@@ -198,8 +196,8 @@ void Pickups(Transform* at, const LayoutData& layout, TreeDamage* power) {
 void DanceArea(Transform* at, const LayoutData& layout) {
     if (!layout.hasDanceArea) return;
     const LayoutBox& box = layout.danceArea;
-    GameObject& area = TriggerBox("DanceArea", at, {box.at.x, 2, box.at.y},
-                                  {box.size.x, 4, box.size.z});
+    GameObject& area =
+        TriggerBox("DanceArea", at, {box.at.x, 2, box.at.y}, {box.size.x, 4, box.size.z});
     SceneKit::Solid("DanceFloor", &area.transform(), Shape::Cube, {0, -1.98f, 0},
                     {box.size.x, 0.04f, box.size.z}, glm::vec4(0.55f, 0.2f, 0.7f, 1.f));
     GameObject& music = GameObject::Create("DanceMusic", &area.transform());
@@ -267,9 +265,9 @@ void Arrange(GameManager& manager, GameObject& level, const LayoutData& layout,
     int number = 0;
     const glm::vec3 gate(10, 4, 10);
     for (const MapPoint& point : layout.checkpoints) {
-        GameObject& checkpoint = TriggerBox("Checkpoint_" + std::to_string(++number),
-                                            &gates.transform(), point.position + glm::vec3(0, 2, 0),
-                                            gate);
+        GameObject& checkpoint =
+            TriggerBox("Checkpoint_" + std::to_string(++number), &gates.transform(),
+                       point.position + glm::vec3(0, 2, 0), gate);
         checkpoint.AddComponent<Checkpoint>();
         recovery.checkpoints.push_back({&checkpoint.transform(), gate / 2.f});
     }

@@ -3,7 +3,6 @@
 #include "scenes/LevelContentReader.h"
 
 #include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -253,9 +252,9 @@ void LevelContentReader::Layout(const json& entry, const std::string& where, Lay
     }
     const json& in = *it;
     static const std::set<std::string, std::less<>> known = {
-        "district",   "bounds",    "enemyKinds",  "buildings", "water",
-        "playerStarts", "groundSpawns", "airSpawns", "checkpoints", "treePickups",
-        "hazards",    "vehicles",  "traffic",     "danceArea"};
+        "district",     "bounds",       "enemyKinds", "buildings",   "water",
+        "playerStarts", "groundSpawns", "airSpawns",  "checkpoints", "treePickups",
+        "hazards",      "vehicles",     "traffic",    "danceArea"};
     for (const auto& [key, value] : in.items())
         if (!known.contains(key)) Warning(where, "unknown field \"layout." + key + "\" is ignored");
 
@@ -285,8 +284,8 @@ void LevelContentReader::Layout(const json& entry, const std::string& where, Lay
     // Water is walled off like a building: nobody starts or spawns in it.
     LayoutData solid = read;
     solid.buildings.insert(solid.buildings.end(), read.water.begin(), read.water.end());
-    bool usable = Points(in, "playerStarts", where, solid, read.playerStarts,
-                         LevelContent::kMinPlayerStarts);
+    bool usable =
+        Points(in, "playerStarts", where, solid, read.playerStarts, LevelContent::kMinPlayerStarts);
     usable &= Points(in, "groundSpawns", where, solid, read.groundSpawns,
                      static_cast<size_t>(out_.alwaysActiveEnemies) + 2);
     usable &= Points(in, "airSpawns", where, read, read.airSpawns, LevelContent::kMinAirSpawns);

@@ -1,12 +1,12 @@
-#include "level/FallRecovery.h"
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyRobotShooter.h"
+#include "level/FallRecovery.h"
 #include "level/GameManager.h"
 #include "level/UIManager.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/packages/racing/TrafficCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/packages/racing/TrafficCar.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -35,25 +35,32 @@ struct EdgeCase {
 
 std::string FormName(Form form) {
     switch (form) {
-        case Form::Robot: return "Robot";
-        case Form::Car: return "Car";
-        case Form::Dragon: return "Dragon";
+        case Form::Robot:
+            return "Robot";
+        case Form::Car:
+            return "Car";
+        case Form::Dragon:
+            return "Dragon";
     }
     return "";
 }
 
 std::string SideName(Side side) {
     switch (side) {
-        case Side::North: return "North";
-        case Side::South: return "South";
-        case Side::East: return "East";
-        case Side::West: return "West";
+        case Side::North:
+            return "North";
+        case Side::South:
+            return "South";
+        case Side::East:
+            return "East";
+        case Side::West:
+            return "West";
     }
     return "";
 }
 
 class WorldEdge : public ::testing::Test {
-protected:
+  protected:
     TestWorld world;
     const LayoutData layout = LevelContent::Load().levels[0].layout;
 
@@ -88,9 +95,14 @@ protected:
     }
     GameObject& Become(Form form) {
         switch (form) {
-            case Form::Robot: break;
-            case Form::Car: TransformBy("ToCAR"); break;
-            case Form::Dragon: TransformBy("ToDRAGON"); break;
+            case Form::Robot:
+                break;
+            case Form::Car:
+                TransformBy("ToCAR");
+                break;
+            case Form::Dragon:
+                TransformBy("ToDRAGON");
+                break;
         }
         GameObject* player = Manager().activePlayer.Get();
         EXPECT_NE(player, nullptr);
@@ -128,10 +140,26 @@ protected:
                 glm::vec2 direction;
                 float yaw = 0.f;
                 switch (side) {
-                    case Side::North: at = {o, 0.5f, b.y - 18}; direction = {0, 1}; yaw = 0; break;
-                    case Side::South: at = {o, 0.5f, -b.y + 18}; direction = {0, -1}; yaw = 180; break;
-                    case Side::East: at = {b.x - 18, 0.5f, o}; direction = {1, 0}; yaw = 90; break;
-                    case Side::West: at = {-b.x + 18, 0.5f, o}; direction = {-1, 0}; yaw = 270; break;
+                    case Side::North:
+                        at = {o, 0.5f, b.y - 18};
+                        direction = {0, 1};
+                        yaw = 0;
+                        break;
+                    case Side::South:
+                        at = {o, 0.5f, -b.y + 18};
+                        direction = {0, -1};
+                        yaw = 180;
+                        break;
+                    case Side::East:
+                        at = {b.x - 18, 0.5f, o};
+                        direction = {1, 0};
+                        yaw = 90;
+                        break;
+                    case Side::West:
+                        at = {-b.x + 18, 0.5f, o};
+                        direction = {-1, 0};
+                        yaw = 270;
+                        break;
                 }
                 bool free = ClearRun(at, direction);
                 for (const LayoutBox& w : layout.water)
@@ -160,8 +188,12 @@ TEST_P(WorldEdgeHolds, AFormDrivenAtTheEdgeFor20SecondsStaysInside) {
     Put(form, run->first, run->second);
     world.Run(0.3f);
     switch (GetParam().form) {
-        case Form::Robot: world.input().SetAxis("Vertical", 1.f); break;
-        case Form::Car: ASSERT_TRUE(Hold("GasPedal")); break;
+        case Form::Robot:
+            world.input().SetAxis("Vertical", 1.f);
+            break;
+        case Form::Car:
+            ASSERT_TRUE(Hold("GasPedal"));
+            break;
         case Form::Dragon:
             ASSERT_TRUE(Press("FlyButton"));
             // Up past the wall a player sees, to the barrier above it.
@@ -241,13 +273,15 @@ TEST_F(WorldEdge, TrafficAndEnemiesThatFallOutAreRemovedWithoutPoints) {
     for (GameObject* object : SceneManager::GetActiveScene().Objects())
         if (object->GetComponent<TrafficCar>() && object->activeInHierarchy()) car = object;
     ASSERT_NE(car, nullptr);
-    GameObject* enemy = Instantiate(Manager().enemies.front(), {0.f, 0.f, 20.f}, glm::quat(1, 0, 0, 0));
+    GameObject* enemy =
+        Instantiate(Manager().enemies.front(), {0.f, 0.f, 20.f}, glm::quat(1, 0, 0, 0));
     ASSERT_NE(enemy, nullptr);
     world.Step(0.02f);
     const int alive = Manager().num;
     const int points = UIManager::instance->currentPoints;
     // Thrown out past the edge (a car) and under the ground (a robot).
-    car->transform().SetPosition({Manager().activeLevel->GetComponent<FallRecovery>()->bounds.x + 30.f, 0.f, 0.f});
+    car->transform().SetPosition(
+        {Manager().activeLevel->GetComponent<FallRecovery>()->bounds.x + 30.f, 0.f, 0.f});
     car->GetComponent<TrafficCar>()->route.clear();
     car->GetComponent<TrafficCar>()->speed = 0.f;
     enemy->transform().SetParent(nullptr, true);

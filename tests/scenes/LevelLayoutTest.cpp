@@ -21,7 +21,7 @@ namespace {
 
 // Each level of the shipped scene plays in its own layout, read from the content file.
 class LevelLayoutTest : public ::testing::Test {
-protected:
+  protected:
     TestWorld world;
     const LevelContent content = LevelContent::Load();
 
@@ -78,8 +78,8 @@ TEST_P(EachDistrict, TheLevelShownCarriesItsOwnLayoutAndNavmesh) {
     for (const LayoutBox& building : layout.buildings) {
         if (building.size.x < 6.f || building.size.z < 6.f) continue;
         glm::vec3 on;
-        EXPECT_TRUE(Navigation().SamplePosition({building.at.x, building.size.y, building.at.y},
-                                                on, 0.5f))
+        EXPECT_TRUE(
+            Navigation().SamplePosition({building.at.x, building.size.y, building.at.y}, on, 0.5f))
             << building.at.x << ", " << building.at.y;
     }
     // The edge is closed all round (a wall and a barrier to the sky on each side, a
@@ -120,8 +120,9 @@ TEST_F(LevelLayoutTest, TrafficDrivesItsLoopOfTheStreets) {
             const glm::vec3 p = car->transform().position();
             float nearest = 1e9f;
             for (size_t i = 0; i < route.waypoints.size(); ++i)
-                nearest = std::min(nearest, LegDistance(p, route.waypoints[i],
-                                                        route.waypoints[(i + 1) % route.waypoints.size()]));
+                nearest = std::min(nearest,
+                                   LegDistance(p, route.waypoints[i],
+                                               route.waypoints[(i + 1) % route.waypoints.size()]));
             ASSERT_LT(nearest, 0.1f) << "left its street";
         }
     }

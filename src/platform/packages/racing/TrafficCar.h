@@ -13,7 +13,7 @@ namespace rf {
 // next at its speed, facing where it goes, and round again from the last to the
 // first (a city block's loop).
 class TrafficCar : public Component {
-public:
+  public:
     float speed = 14.f;
     float width = 1.9f, length = 4.5f;
     std::vector<glm::vec3> route;
