@@ -11,7 +11,6 @@
 #include "forms/TransformationTextures.h"
 #include "forms/TreeDamage.h"
 #include "forms/TreeEffect.h"
-#include "forms/TreePickup.h"
 #include "enemies/DamageManager.h"
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "level/GameManager.h"
@@ -352,20 +351,6 @@ void WireEnemyDamage() {
 }
 
 // Leaf pickups along the streets; each grants the chosen tree its leaf power.
-void TreePickups(TreeDamage* power) {
-    GameObject& pickups = GameObject::Create("TreePickups");
-    const glm::vec3 places[] = {{0, 1, 24}, {24, 1, 0}, {-24, 1, 0}, {0, 1, -24}};
-    int number = 0;
-    for (const glm::vec3& place : places) {
-        GameObject& pickup = SceneKit::Solid("TreePickup_" + std::to_string(++number), &pickups.transform(),
-                                             Shape::Sphere, place, glm::vec3(1.2f),
-                                             glm::vec4(0.3f, 0.95f, 0.3f, 1.f));
-        auto& sphere = pickup.AddComponent<SphereCollider>();
-        sphere.SetIsTrigger(true);
-        pickup.AddComponent<TreePickup>().treeObject = power;
-    }
-}
-
 }  // namespace
 }  // namespace forms
 
@@ -396,7 +381,6 @@ void BuildPlayerForms(GameManager& manager, UIManager& ui) {
     const int chosen = Engine::Current().store().GetInt("TreeIndex", 0);
     GameObject* tree = manager.treePlayer[chosen >= 0 && chosen < 6 ? chosen : 0].Get();
     manager.mainCamera = &FollowCamera("Main Camera", tree, false);
-    TreePickups(tree->GetComponent<TreeDamage>());
 
     GameObject& dragonCameras = GameObject::Create("DragonCamera");
     GameObject& walkCam = FollowCamera("DragonWalkCam", manager.dragonplayer.Get(), true, &dragonCameras.transform());
