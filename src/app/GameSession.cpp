@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/RunInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -44,6 +45,7 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
     engineOptions.seed = seed;
     Engine engine(std::move(engineOptions));
     if (hooks.attach) hooks.attach(engine);
+    if (report.input) report.input->Attach(engine, seed, options.scene);
     if (options.offline) Device::SetInternetReachability(NetworkReachability::NotReachable);
     RegisterGameScenes(engine);
 
@@ -61,6 +63,7 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
     engine.LoadSceneNow(*entry);
 
     const FramesRun run = hooks.play ? hooks.play(engine) : FramesRun{};
+    if (report.input) report.input->Finish();
     result.summary = {
         {"scene", engine.activeScene().name()},
         {"seconds", Milliseconds(run.seconds)},

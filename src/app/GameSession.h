@@ -13,6 +13,7 @@ namespace rf {
 
 class Clock;
 class Engine;
+class RunInput;
 
 // What the scene in play adds to the summary line (the level report, the menu's).
 using ReportExtension = std::function<void(nlohmann::json&)>;
@@ -23,6 +24,8 @@ struct SessionReport {
     // Whether the scene in play has reached its end (a level won, lost or out of
     // time); a headless run with --stop-at-end stops in that frame.
     std::function<bool()> ended;
+    // The autopilot, a recording or a replay joining the input; none: the devices only.
+    RunInput* input = nullptr;
 };
 
 struct RunResult {
