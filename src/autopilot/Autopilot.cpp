@@ -70,9 +70,8 @@ void Autopilot::Poll(InputFrame& frame) {
     const std::string scene = Engine::Current().activeScene().name();
     if (scene != scene_) {
         scene_ = scene;
+        NewLevel();
         ++sceneVisits_;
-        levelReported_ = false;
-        levelStart_ = GameTime();
         Say("scene " + scene);
     }
 
@@ -186,9 +185,21 @@ void Autopilot::ReportLevel(const nlohmann::json& report) {
     Say("level " + line.dump());
 }
 
+void Autopilot::NewLevel() {
+    leaving_ = false;
+    levelReported_ = false;
+    levelMode_ = -1;
+    levelStart_ = GameTime();
+    level_ = LevelPilot(settings_.seed ^ 0x9e3779b97f4a7c15ull ^ static_cast<std::uint64_t>(played_),
+                        [this](const std::string& line) { Decide(line); });
+}
+
 void Autopilot::Level(double now) {
     const std::string outcome = LevelOutcome();
     const bool ended = outcome == "won" || outcome == "lost" || outcome == "time-up";
+    // The level played again (or the next one) is a new scene under the same name: it
+    // starts where no outcome stands.
+    if (!ended && leaving_) NewLevel();
     if (ended && !levelReported_) {
         levelReported_ = true;
         nlohmann::json report = LevelReport();
@@ -197,20 +208,26 @@ void Autopilot::Level(double now) {
         ReportLevel(report);
         if (finished()) return;
     }
-    if (Unscaled() < waitUntil_) return;
+    if (Unscaled() < waitUntil_ || leaving_) return;
     if (ended) {
         const bool more = settings_.levels == 0 || played_ < settings_.levels;
+        // The first level's bonus panel and the rating prompt stand before the dialog.
+        if (PressFirst({"BonusContinue", "RateUsLater"})) return;
+        // The next level loads over a few frames: one press, then wait for it.
         if (outcome == "won")
-            PressFirst({more ? "NextButton" : "WinMenuButton", "WinMenuButton"});
+            leaving_ = PressFirst({more ? "NextButton" : "WinMenuButton", "WinMenuButton"});
         else
-            PressFirst({more ? "LoseRestartButton" : "LoseMenuButton", "LoseMenuButton"});
+            leaving_ = PressFirst({more ? "LoseRestartButton" : "LoseMenuButton", "LoseMenuButton"});
         return;
     }
-    if (PressFirst({"InfoPanelClose", "ResumeButton"})) return;
+    if (Unscaled() >= nextDialogLook_) {
+        nextDialogLook_ = Unscaled() + 0.25;
+        if (PressFirst({"InfoPanelClose", "ResumeButton"})) return;
+    }
     if (outcome != "playing" && outcome != "victory") return;
-    int mode = 0;
-    if (const nlohmann::json report = LevelReport(); report.contains("mode")) mode = report["mode"].get<int>();
-    const std::string press = level_.Play(now, mode, mine_);
+    if (levelMode_ < 0)
+        if (const nlohmann::json report = LevelReport(); report.contains("mode")) levelMode_ = report["mode"].get<int>();
+    const std::string press = level_.Play(now, levelMode_, mine_);
     if (!press.empty()) PressFirst({press});
 }
 

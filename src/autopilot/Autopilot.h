@@ -59,6 +59,7 @@ private:
     bool PressFirst(const std::vector<std::string_view>& names);
     void Menu();
     void Level(double now);
+    void NewLevel();
     void Highway();
     void ReportLevel(const nlohmann::json& report);
 
@@ -71,6 +72,9 @@ private:
     glm::vec2 pressAt_{0.f};
     double waitUntil_ = 0.0;  // unscaled seconds: no new press before
     std::string scene_;
+    bool leaving_ = false;  // an end button was pressed; the next scene is loading
+    int levelMode_ = -1;
+    double nextDialogLook_ = 0.0;
     int sceneVisits_ = 0;
     std::string decision_;
     bool robotPicked_ = false;

@@ -50,12 +50,11 @@ void LevelPilot::Decide(const std::string& decision) {
 
 GameObject* LevelPilot::ChooseTarget(GameObject& player, double now) {
     const glm::vec3 at = player.transform().position();
-    std::vector<GameObject*> enemies = SceneReader::AllTagged("Enemy");
-    // The target in hand stays the target while it is in play.
-    if (target_ && now < nextChoice_ &&
-        std::find(enemies.begin(), enemies.end(), target_.Get()) != enemies.end())
+    // The target in hand stays the target while it is in play, until the next choice.
+    if (target_ && target_->activeInHierarchy() && target_->CompareTag("Enemy") && now < nextChoice_)
         return target_.Get();
     nextChoice_ = now + kChooseEvery;
+    std::vector<GameObject*> enemies = SceneReader::AllTagged("Enemy");
     const bool anyPaying = std::any_of(enemies.begin(), enemies.end(), [](GameObject* e) { return PaysPoints(*e); });
     std::vector<std::pair<float, GameObject*>> near;
     for (GameObject* enemy : enemies)
@@ -162,12 +161,16 @@ std::string LevelPilot::UsePowers(float distance, bool facing) const {
 }
 
 std::string LevelPilot::Play(double now, int mode, InputFrame& held) {
-    GameObject* player = SceneReader::Tagged("Player");
+    if (!player_ || !player_->activeInHierarchy() || now >= nextPlayerLook_) {
+        player_ = SceneReader::Tagged("Player");
+        nextPlayerLook_ = now + 1.0;
+    }
+    GameObject* player = player_.Get();
     if (!player) return {};
     const glm::vec3 at = player->transform().position();
     Scan(now);
     // Air mode is fought by the dragon, in the air.
-    if (mode == 2) {
+    if (mode == 2 && now >= nextPowers_) {
         const std::vector<SceneReader::VisibleButton> buttons = SceneReader::Buttons({"ToDRAGON", "FlyButton"});
         if (SceneReader::Find(buttons, "ToDRAGON")) {
             Decide("transform into the dragon");
@@ -216,7 +219,11 @@ std::string LevelPilot::Play(double now, int mode, InputFrame& held) {
         }
     }
     if (fire) held.buttons["FireMachineGuns"] = true;
-    const std::string power = UsePowers(distance, facing);
+    std::string power;
+    if (now >= nextPowers_) {
+        nextPowers_ = now + 0.2;
+        power = UsePowers(distance, facing);
+    }
     if (!power.empty()) {
         ++shots_;
         Decide("use " + power);

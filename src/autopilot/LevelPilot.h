@@ -43,6 +43,9 @@ private:
     Say say_;
     std::string decision_;
     Ref<GameObject> target_;
+    Ref<GameObject> player_;
+    double nextPlayerLook_ = 0.0;
+    double nextPowers_ = 0.0;
     std::string targetName_;
     double nextChoice_ = 0.0;
     std::vector<glm::vec3> path_;
