@@ -99,6 +99,8 @@ void Autopilot::Poll(InputFrame& frame) {
             if (mayPress) PressFirst({"BackButton"});
         }
     }
+    // Fingers left on buttons of a level that is over come up.
+    if (scene != "GamePlay" || finished()) Hold({});
     presses_.Deliver(mine_);
     frame.Merge(mine_);
 }
@@ -227,8 +229,32 @@ void Autopilot::Level(double now) {
     if (outcome != "playing" && outcome != "victory") return;
     if (levelMode_ < 0)
         if (const nlohmann::json report = LevelReport(); report.contains("mode")) levelMode_ = report["mode"].get<int>();
-    const std::string press = level_.Play(now, levelMode_, mine_);
+    std::vector<std::string> holds;
+    const std::string press = level_.Play(now, levelMode_, mine_, holds);
+    Hold(holds);
     if (!press.empty()) PressFirst({press});
+}
+
+void Autopilot::Hold(const std::vector<std::string>& names) {
+    // Lifted: held but no longer wanted.
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        if (std::find(names.begin(), names.end(), it->first) == names.end()) {
+            mine_.touches.push_back({it->second.first, it->second.second, {0, 0}, TouchPhase::Ended});
+            it = fingers_.erase(it);
+        } else {
+            mine_.touches.push_back({it->second.first, it->second.second, {0, 0}, TouchPhase::Stationary});
+            ++it;
+        }
+    }
+    std::vector<std::string_view> wanted;
+    for (const std::string& name : names)
+        if (!fingers_.contains(name)) wanted.push_back(name);
+    if (wanted.empty()) return;
+    for (const SceneReader::VisibleButton& button : SceneReader::Buttons(wanted)) {
+        const long long finger = nextFinger_++;
+        fingers_[button.name] = {finger, button.screen};
+        mine_.touches.push_back({finger, button.screen, {0, 0}, TouchPhase::Began});
+    }
 }
 
 void Autopilot::Highway() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace rf {
@@ -84,6 +85,10 @@ private:
     double levelStart_ = 0.0;
     int played_ = 0;
     int lastLane_ = -1;
+    // On-screen buttons held with a finger each (fire, climb), by name.
+    std::map<std::string, std::pair<long long, glm::vec2>> fingers_;
+    long long nextFinger_ = 1;
+    void Hold(const std::vector<std::string>& names);
     float steerHeld_ = 0.f;
 };
 

@@ -160,7 +160,34 @@ std::string LevelPilot::UsePowers(float distance, bool facing) const {
     return {};
 }
 
-std::string LevelPilot::Play(double now, int mode, InputFrame& held) {
+void LevelPilot::Fly(GameObject& dragon, GameObject& target, InputFrame& held, std::vector<std::string>& holds) {
+    const glm::vec3 at = dragon.transform().position();
+    const glm::vec3 goal = target.transform().position();
+    const glm::vec3 forward = Unit(dragon.transform().forward());
+    const glm::vec3 right{forward.z, 0.f, -forward.x};
+    const glm::vec3 to = Unit(goal - at);
+    const float ahead = glm::dot(to, forward);
+    const float side = glm::dot(to, right);
+    // "Horizontal" turns the dragon, "Vertical" drives it forward.
+    const float turn = ahead < 0.f ? (side >= 0.f ? 1.f : -1.f) : std::clamp(side * 3.f, -1.f, 1.f);
+    const float distance = glm::distance(at, goal);
+    held.axes["Horizontal"] = turn;
+    held.axes["Vertical"] = ahead > 0.8f ? (distance > 12.f ? 1.f : 0.2f) : 0.3f;
+    const float climb = goal.y + 1.f - at.y;
+    if (climb > 1.5f) holds.push_back("DragonUp");
+    if (climb < -1.5f) holds.push_back("DragonDown");
+    const bool fire = ahead > 0.85f && distance < 18.f;
+    if (fire != firing_) {
+        firing_ = fire;
+        if (fire) {
+            ++shots_;
+            Decide(fmt::format("breathe fire at {}", target.name));
+        }
+    }
+    if (fire) holds.push_back("FlyingFire");
+}
+
+std::string LevelPilot::Play(double now, int mode, InputFrame& held, std::vector<std::string>& holds) {
     if (!player_ || !player_->activeInHierarchy() || now >= nextPlayerLook_) {
         player_ = SceneReader::Tagged("Player");
         nextPlayerLook_ = now + 1.0;
@@ -198,6 +225,10 @@ std::string LevelPilot::Play(double now, int mode, InputFrame& held) {
         } else {
             Decide("wait for enemies");
         }
+        return {};
+    }
+    if (SceneReader::Shown("FlyFire")) {
+        Fly(*player, *target, held, holds);
         return {};
     }
     const glm::vec3 goal = target->transform().position();

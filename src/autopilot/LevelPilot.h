@@ -28,8 +28,9 @@ public:
     LevelPilot(std::uint64_t seed, Say say);
 
     // One frame of play at game time `now`. `mode` is the level's mode number (2: air).
-    // Fills `held` and returns the on-screen button to press now, or an empty name.
-    std::string Play(double now, int mode, InputFrame& held);
+    // Fills `held` and `holds` (on-screen buttons to keep a finger on) and returns the
+    // on-screen button to press now, or an empty name.
+    std::string Play(double now, int mode, InputFrame& held, std::vector<std::string>& holds);
 
     long long shots() const { return shots_; }
 
@@ -38,6 +39,9 @@ private:
     glm::vec3 Steer(const glm::vec3& from, const glm::vec3& towards, double now);
     void Move(glm::vec3 direction, float strength, InputFrame& held) const;
     std::string UsePowers(float distance, bool facing) const;
+    // The dragon in flight: turns and flies at the target, climbs or sinks to its
+    // height and breathes fire when it is close and ahead.
+    void Fly(GameObject& dragon, GameObject& target, InputFrame& held, std::vector<std::string>& holds);
 
     std::mt19937_64 random_;
     Say say_;
