@@ -21,6 +21,10 @@ constexpr float kPowerRange = 10.f;
 constexpr float kFacing = 0.97f;      // cosine of the angle counted as facing
 constexpr float kHazardRadius = 6.f;  // laser gates are walked around at this distance
 constexpr int kPathCandidates = 6;    // nearest enemies whose ways are compared
+constexpr double kGiveUpAfter = 25.0;  // game seconds on one target before leaving it
+constexpr double kIgnoreFor = 20.0;
+constexpr float kFlyingAbove = 3.f;    // metres above the player that count as flying
+constexpr float kFlyingPenalty = 150.f;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.f;
@@ -55,6 +59,17 @@ GameObject* LevelPilot::ChooseTarget(GameObject& player, double now) {
         return target_.Get();
     nextChoice_ = now + kChooseEvery;
     std::vector<GameObject*> enemies = SceneReader::AllTagged("Enemy");
+    // One fought too long without falling (out of reach, or in the air) is left alone
+    // for a while.
+    if (target_ && now - engagedSince_ > kGiveUpAfter) {
+        ignored_.push_back({target_, now + kIgnoreFor});
+        Decide(fmt::format("give up on {}", target_->name));
+        target_ = {};
+    }
+    std::erase_if(ignored_, [&](const auto& entry) { return !entry.first || entry.second <= now; });
+    std::erase_if(enemies, [&](GameObject* e) {
+        return std::any_of(ignored_.begin(), ignored_.end(), [e](const auto& entry) { return entry.first.Get() == e; });
+    });
     const bool anyPaying = std::any_of(enemies.begin(), enemies.end(), [](GameObject* e) { return PaysPoints(*e); });
     std::vector<std::pair<float, GameObject*>> near;
     for (GameObject* enemy : enemies)
@@ -70,7 +85,9 @@ GameObject* LevelPilot::ChooseTarget(GameObject& player, double now) {
     float bestLength = std::numeric_limits<float>::max();
     for (const auto& [straight, enemy] : near) {
         const std::vector<glm::vec3> way = SceneReader::Path(at, enemy->transform().position());
-        const float length = way.empty() ? straight * 2.f + 20.f : SceneReader::PathLength(at, way);
+        float length = way.empty() ? straight * 2.f + 20.f : SceneReader::PathLength(at, way);
+        // Flyers are out of the guns' reach on foot: the last choice.
+        if (enemy->transform().position().y > at.y + kFlyingAbove) length += kFlyingPenalty;
         // Keeping the target in hand avoids dithering between two at the same distance.
         const float kept = enemy == target_.Get() ? length * 0.8f : length;
         if (kept < bestLength) {
@@ -80,6 +97,7 @@ GameObject* LevelPilot::ChooseTarget(GameObject& player, double now) {
     }
     if (best != target_.Get()) {
         target_ = best;
+        engagedSince_ = now;
         nextPath_ = 0.0;
         if (best) {
             targetName_ = best->name;

@@ -48,6 +48,9 @@ private:
     std::string decision_;
     Ref<GameObject> target_;
     Ref<GameObject> player_;
+    double engagedSince_ = 0.0;
+    // Targets left alone until a game time.
+    std::vector<std::pair<Ref<GameObject>, double>> ignored_;
     double nextPlayerLook_ = 0.0;
     double nextPowers_ = 0.0;
     std::string targetName_;
