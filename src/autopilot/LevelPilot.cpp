@@ -112,6 +112,7 @@ void LevelPilot::Scan(double now) {
     nextScan_ = now + 1.0;
     hazards_.clear();
     leaves_.clear();
+    if (!flyFire_) flyFire_ = SceneReader::Named("FlyFire");
     for (GameObject* object : SceneReader::AllTagged("Untagged")) {
         if (object->name == "LaserGate") hazards_.push_back(object);
         if (object->name.starts_with("TreePickup_")) leaves_.push_back(object);
@@ -245,7 +246,7 @@ std::string LevelPilot::Play(double now, int mode, InputFrame& held, std::vector
         }
         return {};
     }
-    if (SceneReader::Shown("FlyFire")) {
+    if (flyFire_ && flyFire_->activeInHierarchy()) {
         Fly(*player, *target, held, holds);
         return {};
     }
@@ -270,7 +271,7 @@ std::string LevelPilot::Play(double now, int mode, InputFrame& held, std::vector
     if (fire) held.buttons["FireMachineGuns"] = true;
     std::string power;
     if (now >= nextPowers_) {
-        nextPowers_ = now + 0.2;
+        nextPowers_ = now + 0.3;
         power = UsePowers(distance, facing);
     }
     if (!power.empty()) {

@@ -65,6 +65,7 @@ private:
     bool firing_ = false;
     // Laser gates and leaf pickups, looked up again every second.
     std::vector<Ref<GameObject>> hazards_, leaves_;
+    Ref<GameObject> flyFire_;  // the dragon's panel of flying fire: shown while it flies
     double nextScan_ = 0.0;
     void Scan(double now);
     long long shots_ = 0;

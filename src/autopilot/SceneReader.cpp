@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -36,18 +37,40 @@ void WalkScenes(const std::function<void(GameObject&)>& visit) {
 
 }  // namespace
 
+// Every button of the scenes in play, shown or not, found again when the scene
+// changes and once a second (for buttons made during play): looking at the screen a
+// few times a second then costs a look at the buttons alone.
+const std::vector<Ref<Button>>& AllButtons() {
+    static std::vector<Ref<Button>> buttons;
+    static const Scene* scene = nullptr;
+    static double foundAt = -1.0;
+    Engine& engine = Engine::Current();
+    const double now = engine.time().unscaledTime;
+    if (scene != &engine.activeScene() || now < foundAt || now - foundAt >= 1.0) {
+        scene = &engine.activeScene();
+        foundAt = now;
+        buttons.clear();
+        for (Scene* in : {&engine.activeScene(), &engine.persistentScene()})
+            for (GameObject* object : in->Objects())
+                if (Button* button = object->GetComponent<Button>()) buttons.emplace_back(button);
+    }
+    return buttons;
+}
+
 std::vector<SceneReader::VisibleButton> SceneReader::Buttons(const std::vector<std::string_view>& names) {
     std::vector<VisibleButton> found;
-    WalkScenes([&](GameObject& object) {
-        if (std::find(names.begin(), names.end(), std::string_view(object.name)) == names.end()) return;
-        Button* button = object.GetComponent<Button>();
+    for (const Ref<Button>& ref : AllButtons()) {
+        Button* button = ref.Get();
+        if (!button || !button->gameObject().activeInHierarchy()) continue;
+        GameObject& object = button->gameObject();
+        if (std::find(names.begin(), names.end(), std::string_view(object.name)) == names.end()) continue;
         RectTransform* rect = object.GetComponent<RectTransform>();
-        if (!button || !rect || !button->IsClickable()) return;
+        if (!rect || !button->IsClickable()) continue;
         const glm::vec2 centre = rect->WorldRect().center();
         // A panel in front (a dialog's backdrop) takes the press instead.
-        if (UiPointer::ButtonAt(centre) != button) return;
+        if (UiPointer::ButtonAt(centre) != button) continue;
         found.push_back({object.name, ReferenceToScreen(centre)});
-    });
+    }
     return found;
 }
 
@@ -64,6 +87,14 @@ bool SceneReader::Shown(std::string_view name) {
         if (!shown && object.name == name) shown = true;
     });
     return shown;
+}
+
+GameObject* SceneReader::Named(std::string_view name) {
+    Engine& engine = Engine::Current();
+    for (Scene* in : {&engine.activeScene(), &engine.persistentScene()})
+        for (GameObject* object : in->Objects())
+            if (object->name == name) return object;
+    return nullptr;
 }
 
 std::vector<GameObject*> SceneReader::AllTagged(std::string_view tag) {

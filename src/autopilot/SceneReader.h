@@ -27,6 +27,8 @@ public:
     static const VisibleButton* Find(const std::vector<VisibleButton>& buttons, std::string_view name);
     // Whether an object of that name is shown (active in the hierarchy).
     static bool Shown(std::string_view name);
+    // The first object of that name, shown or not; null if none.
+    static GameObject* Named(std::string_view name);
 
     // The first object with that tag that is in play (active); null if none.
     static GameObject* Tagged(std::string_view tag);
