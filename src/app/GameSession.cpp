@@ -45,7 +45,7 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
     engineOptions.seed = seed;
     Engine engine(std::move(engineOptions));
     if (hooks.attach) hooks.attach(engine);
-    if (report.input) report.input->Attach(engine, seed, options.scene);
+    if (report.input) report.input->Attach(engine, seed, options.scene, hooks.windowed);
     if (options.offline) Device::SetInternetReachability(NetworkReachability::NotReachable);
     RegisterGameScenes(engine);
 

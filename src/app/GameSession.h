@@ -44,6 +44,8 @@ struct SessionHooks {
     // Called on the new engine before anything else uses it (a window joins the
     // frame here, ahead of the input).
     std::function<void(Engine&)> attach;
+    // Whether the run has a window (a recording then hears its focus).
+    bool windowed = false;
     // Plays frames until the run is over.
     std::function<FramesRun(Engine&)> play;
 };

@@ -1,9 +1,11 @@
 #include "app/RunInput.h"
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/FocusWatch.h"
 #include "autopilot/InputRecorder.h"
 #include "autopilot/InputReplay.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 
@@ -47,7 +49,7 @@ Options RunInput::Adjust(Options options) const {
     return options;
 }
 
-void RunInput::Attach(Engine&, std::uint64_t seed, const std::string& scene) {
+void RunInput::Attach(Engine&, std::uint64_t seed, const std::string& scene, bool windowed) {
     if (replay_) {
         Input::AddSource(replay_);
     } else if (options_.autoplay) {
@@ -70,6 +72,13 @@ void RunInput::Attach(Engine&, std::uint64_t seed, const std::string& scene) {
             recorder_.reset();
         } else {
             Input::AddSource(recorder_);
+            // Only a window gains and loses the focus; a headless run has no watcher, so
+            // that its replay makes the same objects.
+            if (windowed) {
+                GameObject& watch = GameObject::Create("RecordingFocusWatch");
+                watch.AddComponent<FocusWatch>().recorder = recorder_;
+                DontDestroyOnLoad(&watch);
+            }
         }
     }
 }

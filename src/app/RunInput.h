@@ -27,8 +27,9 @@ public:
     // The options as the run needs them: a replay plays with the recorded seed, scene
     // and frame rate.
     Options Adjust(Options options) const;
-    // Joins the engine's input, after the window's devices (the recorder last).
-    void Attach(Engine& engine, std::uint64_t seed, const std::string& scene);
+    // Joins the engine's input, after the window's devices (the recorder last); a
+    // windowed recording also hears the window's focus.
+    void Attach(Engine& engine, std::uint64_t seed, const std::string& scene, bool windowed);
     // Writes the end of a recording.
     void Finish();
 

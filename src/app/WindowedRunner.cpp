@@ -62,6 +62,7 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
 
     bool screenshotFailed = false;
     SessionHooks hooks;
+    hooks.windowed = true;
     hooks.attach = [&](Engine& engine) {
         window->Attach(engine);
         StartSound(options, engine);
