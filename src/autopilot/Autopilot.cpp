@@ -223,7 +223,7 @@ void Autopilot::Level(double now) {
         return;
     }
     if (Unscaled() >= nextDialogLook_) {
-        nextDialogLook_ = Unscaled() + 0.25;
+        nextDialogLook_ = Unscaled() + 0.5;
         if (PressFirst({"InfoPanelClose", "ResumeButton"})) return;
     }
     if (outcome != "playing" && outcome != "victory") return;

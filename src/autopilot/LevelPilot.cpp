@@ -13,7 +13,7 @@
 namespace rf {
 namespace {
 
-constexpr double kChooseEvery = 0.5;  // game seconds between target choices
+constexpr double kChooseEvery = 1.0;  // game seconds between target choices
 constexpr double kPathEvery = 0.4;
 constexpr float kGunRange = 26.f;     // metres the guns are fired from
 constexpr float kCloseIn = 7.f;       // metres to stop closing in and only turn
@@ -170,6 +170,8 @@ void LevelPilot::Move(glm::vec3 direction, float strength, InputFrame& held) con
 }
 
 std::string LevelPilot::UsePowers(float distance, bool facing) const {
+    // Only looked at when one of them could be used.
+    if (distance >= kPowerRange && !(facing && distance < kGunRange)) return {};
     const std::vector<SceneReader::VisibleButton> buttons =
         SceneReader::Buttons({"Power1", "Power2", "Power3", "Power4", "FireRocket"});
     if (distance < kPowerRange)

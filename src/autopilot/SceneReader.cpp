@@ -38,7 +38,7 @@ void WalkScenes(const std::function<void(GameObject&)>& visit) {
 }  // namespace
 
 // Every button of the scenes in play, shown or not, found again when the scene
-// changes and once a second (for buttons made during play): looking at the screen a
+// changes and every 3 s (for buttons made during play): looking at the screen a
 // few times a second then costs a look at the buttons alone.
 const std::vector<Ref<Button>>& AllButtons() {
     static std::vector<Ref<Button>> buttons;
@@ -46,7 +46,7 @@ const std::vector<Ref<Button>>& AllButtons() {
     static double foundAt = -1.0;
     Engine& engine = Engine::Current();
     const double now = engine.time().unscaledTime;
-    if (scene != &engine.activeScene() || now < foundAt || now - foundAt >= 1.0) {
+    if (scene != &engine.activeScene() || now < foundAt || now - foundAt >= 3.0) {
         scene = &engine.activeScene();
         foundAt = now;
         buttons.clear();

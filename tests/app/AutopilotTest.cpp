@@ -141,7 +141,7 @@ TEST_F(AutopilotTest, ARecordedRunReplaysToTheSameLineAndTheSameStore) {
     const ProcessRun replayed = Game("--headless --replay '" + file + "'", "b");
     ASSERT_EQ(replayed.status, 0);
     EXPECT_EQ(LastLine(recorded.out), LastLine(replayed.out));
-    EXPECT_GT(Summary(replayed)["points"].get<int>(), 0);
+    EXPECT_GT(Summary(replayed)["coins"].get<int>(), 0);  // the run played: enemies fell
     EXPECT_EQ(Game("store list", "a").out, Game("store list", "b").out);
 
     // Made by another build: said so, and played all the same.
