@@ -210,6 +210,7 @@ void Autopilot::Level(double now) {
         ReportLevel(report);
         if (finished()) return;
     }
+    if (ended) Hold({});
     if (Unscaled() < waitUntil_ || leaving_) return;
     if (ended) {
         const bool more = settings_.levels == 0 || played_ < settings_.levels;
@@ -226,7 +227,10 @@ void Autopilot::Level(double now) {
         nextDialogLook_ = Unscaled() + 0.5;
         if (PressFirst({"InfoPanelClose", "ResumeButton"})) return;
     }
-    if (outcome != "playing" && outcome != "victory") return;
+    if (outcome != "playing" && outcome != "victory") {
+        Hold({});
+        return;
+    }
     if (levelMode_ < 0)
         if (const nlohmann::json report = LevelReport(); report.contains("mode")) levelMode_ = report["mode"].get<int>();
     std::vector<std::string> holds;
@@ -307,7 +311,6 @@ void Autopilot::Highway() {
         steerHeld_ = 0.f;
     }
     if (steerHeld_ != 0.f) mine_.axes["Horizontal"] = steerHeld_;
-    lastLane_ = lane;
 }
 
 }  // namespace rf

@@ -84,7 +84,6 @@ private:
     bool levelReported_ = false;
     double levelStart_ = 0.0;
     int played_ = 0;
-    int lastLane_ = -1;
     // On-screen buttons held with a finger each (fire, climb), by name.
     std::map<std::string, std::pair<long long, glm::vec2>> fingers_;
     long long nextFinger_ = 1;

@@ -100,7 +100,6 @@ GameObject* LevelPilot::ChooseTarget(GameObject& player, double now) {
         engagedSince_ = now;
         nextPath_ = 0.0;
         if (best) {
-            targetName_ = best->name;
             Decide(fmt::format("target {} at {:.0f} m", best->name, FlatDistance(at, best->transform().position())));
         }
     }

@@ -53,7 +53,6 @@ private:
     std::vector<std::pair<Ref<GameObject>, double>> ignored_;
     double nextPlayerLook_ = 0.0;
     double nextPowers_ = 0.0;
-    std::string targetName_;
     double nextChoice_ = 0.0;
     std::vector<glm::vec3> path_;
     double nextPath_ = 0.0;

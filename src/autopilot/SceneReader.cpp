@@ -42,11 +42,13 @@ void WalkScenes(const std::function<void(GameObject&)>& visit) {
 // few times a second then costs a look at the buttons alone.
 const std::vector<Ref<Button>>& AllButtons() {
     static std::vector<Ref<Button>> buttons;
+    static const Engine* owner = nullptr;
     static const Scene* scene = nullptr;
     static double foundAt = -1.0;
     Engine& engine = Engine::Current();
     const double now = engine.time().unscaledTime;
-    if (scene != &engine.activeScene() || now < foundAt || now - foundAt >= 3.0) {
+    if (owner != &engine || scene != &engine.activeScene() || now < foundAt || now - foundAt >= 3.0) {
+        owner = &engine;
         scene = &engine.activeScene();
         foundAt = now;
         buttons.clear();

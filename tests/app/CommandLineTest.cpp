@@ -184,6 +184,12 @@ TEST_F(CommandLineTest, BadArgumentsAreOneLineUsageErrors) {
         "--save-dir ''",     // would quietly be the player's real save
         "--scene ''",
         "store list --save-dir ''",
+        "--autoplay-levels 0",
+        "--autoplay-mode sky",
+        "--autoplay-mode air:3",
+        "--autoplay-level 20",
+        "--replay run.txt --autoplay",  // a replay plays its own input
+        "--record same.txt --replay same.txt",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
