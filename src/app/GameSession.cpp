@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/StopSignal.h"
+#include "app/RunInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -49,6 +50,7 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
     // Each layout's navmesh is built once and kept beside the save.
     NavMeshCache::Current().SetFolder(saveDir / "navmesh");
     if (hooks.attach) hooks.attach(engine);
+    if (report.input) report.input->Attach(engine, seed, options.scene, hooks.windowed);
     if (options.offline) Device::SetInternetReachability(NetworkReachability::NotReachable);
     RegisterGameScenes(engine);
 
@@ -66,6 +68,7 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
     engine.LoadSceneNow(*entry);
 
     const FramesRun run = hooks.play ? hooks.play(engine) : FramesRun{};
+    if (report.input) report.input->Finish();
     result.summary = {
         {"scene", engine.activeScene().name()},
         {"seconds", Milliseconds(run.seconds)},

@@ -1,6 +1,7 @@
 #include "app/WindowedRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "app/RunInput.h"
 #include "app/StopSignal.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/audio/Audio.h"
@@ -61,6 +62,7 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
 
     bool screenshotFailed = false;
     SessionHooks hooks;
+    hooks.windowed = true;
     hooks.attach = [&](Engine& engine) {
         window->Attach(engine);
         StartSound(options, engine);
@@ -84,7 +86,8 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
         } while (!engine.quitRequested() && StopSignal() == 0 &&
                  !(options.frames > 0 && frames >= options.frames) &&
                  !(options.secondsGiven && engine.time().realtime >= options.seconds) &&
-                 !(options.stopAtEnd && report.ended && report.ended()));
+                 !(options.stopAtEnd && report.ended && report.ended()) &&
+                 !(report.input && report.input->autopilotDone()));
         if (!options.screenshot.empty())
             screenshotFailed = !window->SaveScreenshot(options.screenshot);
         // The sound device goes before the window and the engine's sources.

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/RunInput.h"
 #include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
@@ -32,7 +33,15 @@ int main(int argc, char** argv) {
         std::cerr << "robotforms: " << parsed.error << " (see robotforms --help)\n";
         return kExitUsage;
     }
-    const Options& options = parsed.options;
+    RunInput input;
+    std::string inputError;
+    // The autopilot's lines go to standard output ahead of the summary line.
+    if (!input.Prepare(parsed.options, [](const std::string& line) { std::cout << line << std::endl; },
+                       inputError)) {
+        std::cerr << "robotforms: " << inputError << "\n";
+        return kExitFailure;
+    }
+    const Options options = input.Adjust(parsed.options);
     if (options.help) {
         std::cout << UsageText(StartSceneName(), GameSceneNames());
         return kExitOk;
@@ -54,6 +63,7 @@ int main(int argc, char** argv) {
     SessionReport report;
     report.extend = [](nlohmann::json& summary) { summary.update(SceneReport()); };
     report.ended = [] { return LevelHasEnded(); };
+    report.input = &input;
     RunResult result = windowed ? RunWindowed(options, report) : RunHeadless(options, report);
     if (const int signal = StopSignal(); signal != 0) {
         result.summary["stopped_by"] = signal == SIGINT ? "SIGINT" : "SIGTERM";

@@ -192,6 +192,12 @@ TEST_F(CommandLineTest, BadArgumentsAreOneLineUsageErrors) {
         "store set note -h",
         "store set note --version",
         "store get --help",
+        "--autoplay-levels 0",
+        "--autoplay-mode sky",
+        "--autoplay-mode air:3",
+        "--autoplay-level 20",
+        "--replay run.txt --autoplay",  // a replay plays its own input
+        "--record same.txt --replay same.txt",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);

@@ -444,6 +444,34 @@ bool NavigationSystem::SamplePosition(const glm::vec3& point, glm::vec3& onMesh,
     return true;
 }
 
+bool NavigationSystem::FindPath(const glm::vec3& from, const glm::vec3& to,
+                                std::vector<glm::vec3>& corners, float maxDistance) const {
+    corners.clear();
+    const Impl& n = *impl_;
+    if (!n.query) return false;
+    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef start = 0, end = 0;
+    glm::vec3 a, b;
+    if (!n.Nearest(from, extents, start, a) || !n.Nearest(to, extents, end, b)) return false;
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    if (dtStatusFailed(n.query->findPath(start, end, &a.x, &b.x, &n.filter, polys, &polyCount, kMaxPolys)) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends at the polygon nearest the goal: aim for its closest point.
+    glm::vec3 goal = b;
+    if (polys[polyCount - 1] != end) n.query->closestPointOnPoly(polys[polyCount - 1], &b.x, &goal.x, nullptr);
+    constexpr int kMaxCorners = 64;
+    float points[kMaxCorners * 3];
+    int count = 0;
+    if (dtStatusFailed(n.query->findStraightPath(&a.x, &goal.x, polys, polyCount, points, nullptr, nullptr,
+                                                 &count, kMaxCorners)))
+        return false;
+    for (int i = 0; i < count; ++i) corners.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    return !corners.empty();
+}
+
 void NavigationSystem::AfterUpdate(float dt) {
     Impl& n = *impl_;
     if (!(dt > 0.f) || !n.crowd) return;
