@@ -10,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/KeyShortcut.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
 
@@ -50,7 +49,9 @@ void StatusBars(GameManager& manager, Transform& canvas) {
     health.raycastTarget = false;
     manager.HealthSlider = &health;
 
-    Image& frameMap = Kit::Panel("MiniMapFrame", at, kBottomLeft, {20, 20}, {220, 220}, kBox);
+    // Top left, under the health bar: no control sits there in any form.
+    Image& frameMap = Kit::Panel("MiniMapFrame", at, kTopLeft, {20, -66}, {200, 200}, kBox);
+    frameMap.raycastTarget = false;
     GameObject& map = Kit::Stretch("MiniMap", frameMap.transform());
     map.AddComponent<RawImage>().texture = "minimap";
     manager.kx_MiniMap = &map.AddComponent<MiniMap>();
@@ -124,10 +125,8 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
         {"CAR", 0}, {"DRAGON", 2}, {"TREE", 4}, {"BUS", 6}};
     float y = 20.f;
     for (const auto& [caption, form] : leaves) {
-        Button& button = Kit::MakeButton(std::string("To") + caption, robot, kBottomRight,
-                                         {-20, y}, {150, 60}, caption, transform(form));
-        // T transforms: into the car from the robot, back into the robot from any form.
-        if (form == 0) button.gameObject().AddComponent<KeyShortcut>().key = KeyCode::T;
+        Kit::MakeButton(std::string("To") + caption, robot, kBottomRight, {-20, y}, {150, 60},
+                        caption, transform(form));
         y += 72.f;
     }
 
@@ -139,25 +138,16 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
                     On(manager, [](GameManager& m) {
                         const bool bus = m.busPlayer && m.activePlayer == m.busPlayer.Get();
                         m.Transformation(bus ? 7 : 1);
-                    }))
-        .gameObject()
-        .AddComponent<KeyShortcut>()
-        .key = KeyCode::T;
+                    }));
 
     Transform& dragon = panel("DragonCanvas", false);
     manager.dragon_canvas = &dragon.gameObject();
     Kit::MakeButton("DragonToRobot", dragon, kBottomRight, {-20, 20}, {150, 60}, "ROBOT",
-                    transform(3))
-        .gameObject()
-        .AddComponent<KeyShortcut>()
-        .key = KeyCode::T;
+                    transform(3));
 
     Transform& tree = panel("TreeCanvas", false);
     manager.tree_Canvas = &tree.gameObject();
-    Kit::MakeButton("TreeToRobot", tree, kBottomRight, {-20, 20}, {150, 60}, "ROBOT", transform(5))
-        .gameObject()
-        .AddComponent<KeyShortcut>()
-        .key = KeyCode::T;
+    Kit::MakeButton("TreeToRobot", tree, kBottomRight, {-20, 20}, {150, 60}, "ROBOT", transform(5));
 
     ui.hidecanvas = {&general, &robot.gameObject(), &torvo.gameObject(), &dragon.gameObject(),
                      &tree.gameObject()};

@@ -11,6 +11,7 @@
 #include "platform/ui/UiPointer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace rf {
@@ -26,9 +27,12 @@ struct Walk {
     std::vector<UiDrawItem>& out;
     const Button* hovered;
 
-    void Fill(Rect rect, glm::vec4 color) {
+    void Fill(Rect rect, glm::vec4 color, const std::string& sprite = {}, float heading = 0.f) {
         if (color.w <= 0.f || rect.width <= 0.f || rect.height <= 0.f) return;
-        out.push_back({UiDrawItem::Kind::Fill, rect, color, {}, 0, Text::Align::Center});
+        UiDrawItem item{UiDrawItem::Kind::Fill, rect, color, {}, 0, Text::Align::Center};
+        if (sprite == "disc" || sprite == "coin" || sprite == "arrow") item.sprite = sprite;
+        item.heading = heading;
+        out.push_back(std::move(item));
     }
 
     // A top-down plan of the markers around the followed object, which stays in the
@@ -42,15 +46,20 @@ struct Walk {
         view.viewSpan = span;
         out.push_back(view);
         const float scale = std::min(rect.width, rect.height) / span;
-        auto dot = [&](glm::vec3 world, glm::vec4 color, float size) {
+        auto dot = [&](glm::vec3 world, glm::vec4 color, float size, const char* sprite, float heading) {
             const glm::vec2 at =
                 rect.center() + glm::vec2(world.x - centre.x, world.z - centre.z) * scale;
-            if (rect.Contains(at)) Fill({at.x - size / 2, at.y - size / 2, size, size}, color);
+            if (rect.Contains(at))
+                Fill({at.x - size / 2, at.y - size / 2, size, size}, color, sprite, heading);
         };
         for (const MiniMapMarker* marker : map.VisibleMarkers())
-            dot(marker->transform().position(), marker->color, kMarkerSize);
-        if (const GameObject* target = map.Target())
-            dot(target->transform().position(), glm::vec4(1.f), kTargetSize);
+            dot(marker->transform().position(), marker->color, kMarkerSize, "disc", 0.f);
+        // The player is an arrow along its heading (north up, east right).
+        if (const GameObject* target = map.Target()) {
+            const glm::vec3 forward = target->transform().forward();
+            const float heading = glm::degrees(std::atan2(forward.x, forward.z));
+            dot(target->transform().position(), glm::vec4(1.f), kTargetSize * 1.8f, "arrow", heading);
+        }
     }
 
     void Visit(GameObject& object) {
@@ -63,9 +72,10 @@ struct Walk {
                 Rect filled = rect;
                 filled.width *= image->fillAmount();
                 const bool tinted = button && button->enabled();
-                Fill(filled, tinted
-                                 ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
-                                 : image->color);
+                Fill(filled,
+                     tinted ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
+                            : image->color,
+                     image->sprite);
             }
             const MiniMap* map = object.GetComponent<MiniMap>();
             for (const RawImage* raw : object.GetComponents<RawImage>()) {

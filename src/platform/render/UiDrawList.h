@@ -28,6 +28,11 @@ struct UiDrawItem {
     Text::Align alignment = Text::Align::Center;
     glm::vec3 viewCentre{0.f};
     float viewSpan = 0.f;
+    // A fill's shape: a rectangle, or "disc" (the circle in the rectangle), "coin" (a
+    // gold coin with its rim) or "arrow" (a triangle pointing `heading` degrees
+    // clockwise from up).
+    std::string sprite;
+    float heading = 0.f;
 };
 
 // What the user interface of the loaded scenes shows, back to front: canvases by
