@@ -2,6 +2,7 @@
 
 #include "ads/NexadPolyadAds_Multiple.h"
 #include "ads/WatchVideoHelper.h"
+#include "effects/LockedButtonHint.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -58,6 +59,8 @@ WatchVideoHelper& BuildWatchVideoButton(Transform& parent, glm::vec2 anchor, glm
     Button& button = SceneKit::MakeButton("WatchVideoButton", parent, anchor, position, size,
                                           "Watch video +500", [] {},
                                           glm::vec4(0.85f, 0.55f, 0.1f, 1.f));
+    // Locked while no video is ready: a press says so.
+    button.gameObject().AddComponent<LockedButtonHint>().message = "No video is ready yet. Try again in a moment.";
     auto& offer = button.gameObject().AddComponent<WatchVideoHelper>();
     offer.watchVideoBtn = &button;
     offer.giveCoin = true;

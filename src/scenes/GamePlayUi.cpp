@@ -1,3 +1,6 @@
+#include "ads/AdRequests.h"
+#include "effects/BannerStrip.h"
+#include "effects/DamageFlash.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
@@ -153,14 +157,19 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
                      &tree.gameObject()};
 }
 
-void Messages(GameManager& manager, Transform& canvas) {
+// The red tint of a hit: first on the canvas, so the HUD and the controls stay on
+// top of it, and brief.
+void DamageTint(GameManager& manager, Transform& canvas) {
     GameObject& overlay = Kit::Stretch("Warning", canvas);
     Image& warning = overlay.AddComponent<Image>();
     warning.color = glm::vec4(0.9f, 0.f, 0.f, 0.3f);
     warning.raycastTarget = false;
+    overlay.AddComponent<DamageFlash>();
     warning.gameObject().SetActive(false);
     manager.warning = &warning;
+}
 
+void Messages(GameManager& manager, Transform& canvas) {
     Image& info = Kit::Panel("LevelInfoPanel", canvas, kCenter, {0, 40}, {640, 300}, kBox);
     Kit::Label("ObjectiveTitle", info.transform(), kTop, {0, -14}, {600, 40}, "OBJECTIVE", 30,
                kGold);
@@ -249,11 +258,39 @@ void BuildDialogs(UIManager& ui) {
     ui.LoadingDialouge = &loading;
 }
 
+// The banner advertisement, low in the middle between the joystick and the buttons.
+void Banner(Transform& canvas) {
+    GameObject& holder = Kit::Stretch("BannerAd", canvas);
+    Image& strip = Kit::Panel("BannerStrip", holder.transform(), {0.5f, 0.f}, {0, 8}, {320, 50},
+                              glm::vec4(0.95f, 0.95f, 0.97f, 0.95f));
+    strip.raycastTarget = false;
+    Kit::Label("BannerText", strip.transform(), kCenter, {0, 0}, {310, 44}, "AD", 22,
+               glm::vec4(0.2f, 0.2f, 0.25f, 1.f));
+    strip.gameObject().SetActive(false);
+    holder.AddComponent<BannerStrip>().strip = &strip.gameObject();
+}
+
+// No full-screen advertisement covers the level while it runs or while the robot
+// changes form; a paused, won, lost or loading level may show one.
+void HoldInterstitials(GameManager& manager, UIManager& ui) {
+    AdRequests::SetInterstitialGate([m = Ref<GameManager>(&manager), u = Ref<UIManager>(&ui)]() -> std::string {
+        const GameManager* manager = m.Get();
+        const UIManager* ui = u.Get();
+        if (!manager || !ui) return {};
+        if (const GameObject* model = manager->robotTransform.Get(); model && model->activeInHierarchy())
+            return "the robot is changing form";
+        for (const Ref<GameObject>* dialog : {&ui->PauseDialouge, &ui->WinDialouge, &ui->LoseDialouge, &ui->LoadingDialouge})
+            if (const GameObject* d = dialog->Get(); d && d->activeInHierarchy()) return {};
+        return Time::timeScale() > 0.f ? "the level is running" : "";
+    });
+}
+
 }  // namespace
 
 void BuildLevelUi(GameManager& manager, UIManager& ui) {
     GameObject& canvasObject = Kit::Canvas("LevelCanvas", 0);
     Transform& canvas = canvasObject.transform();
+    DamageTint(manager, canvas);
     StatusBars(manager, canvas);
     Caption(manager, canvas);
     PointBars(manager, ui, canvas);
@@ -261,7 +298,9 @@ void BuildLevelUi(GameManager& manager, UIManager& ui) {
     ControlPanels(manager, ui, canvas);
     Messages(manager, canvas);
     Victory(ui, canvas);
+    Banner(canvas);
     BuildDialogs(ui);
+    HoldInterstitials(manager, ui);
 }
 
 }  // namespace rf

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/device/Device.h"
 #include "platform/packages/MiniMap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,6 +23,7 @@ constexpr float kMapUnitsAcross = 120.f;
 constexpr glm::vec4 kMapGround{0.12f, 0.2f, 0.14f, 0.9f};
 constexpr float kMarkerSize = 8.f;
 constexpr float kTargetSize = 10.f;
+constexpr glm::vec4 kToastBox{0.12f, 0.12f, 0.14f, 0.92f};
 
 struct Walk {
     std::vector<UiDrawItem>& out;
@@ -134,6 +136,14 @@ std::vector<UiDrawItem> UiDrawList::Collect(std::optional<glm::vec2> pointer) {
     std::vector<UiDrawItem> items;
     Walk walk{items, pointer ? UiPointer::ButtonAt(*pointer) : nullptr};
     for (const Root& root : roots) walk.Visit(root.canvas->gameObject());
+    // The toast on top of everything, low in the middle, as a phone shows it.
+    if (const Toast* toast = Device::currentToast()) {
+        const glm::vec2 screen = Canvas::ReferenceSize();
+        const float width = std::min(screen.x - 80.f, 60.f + 13.f * static_cast<float>(toast->message.size()));
+        const Rect box{(screen.x - width) / 2.f, 150.f, width, 54.f};
+        walk.Fill(box, kToastBox);
+        items.push_back({UiDrawItem::Kind::Label, box, glm::vec4(1.f), toast->message, 22, Text::Align::Center});
+    }
     return items;
 }
 

@@ -39,7 +39,8 @@ struct UiDrawItem {
 // sortingOrder (of equal ones, the active scene's under the kept objects'), each
 // canvas's elements in hierarchy order, an element's picture under its text and its
 // children over it. Inactive objects, disabled components and invisible colours
-// (alpha 0) give nothing. The same order decides pointer hits (UiPointer).
+// (alpha 0) give nothing. The same order decides pointer hits (UiPointer). The
+// device's toast of the moment (Device::currentToast) is drawn over everything.
 class UiDrawList {
   public:
     // `pointer` (reference coordinates) lights the button under it.

@@ -1,3 +1,4 @@
+#include "platform/device/Device.h"
 #include "platform/packages/MiniMap.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Button.h"
@@ -131,6 +132,17 @@ TEST_F(UiDrawListTest, TheMiniMapShowsMarkersAroundTheFollowedObject) {
     marker->Hide();
     player->transform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
     EXPECT_THAT(Painted(), ElementsAre("fill 0 0 240 240", "arrow 111 111 18 18 heading 90"));
+}
+
+// A toast is drawn over everything, low in the middle, for as long as a phone keeps it.
+TEST_F(UiDrawListTest, TheToastOfTheMomentIsDrawnOnTopForItsTime) {
+    world.Load("Menu", [&] { Picture("Backdrop", Canvas("Hud", 5), {0, 0, 1280, 720}, 1.f); });
+    Device::ShowToast("No video is ready yet.", false);
+    EXPECT_EQ(Painted().back(), "text No video is ready yet.");
+    world.Run(1.5f);
+    EXPECT_EQ(Painted().back(), "text No video is ready yet.");
+    world.Run(0.6f);
+    EXPECT_EQ(Painted().back(), "fill 0 0 1280 720") << "gone after two seconds";
 }
 
 }  // namespace
