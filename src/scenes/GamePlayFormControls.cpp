@@ -20,6 +20,7 @@
 #include "scenes/FormPanelSwitch.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/RobotPowerPoses.h"
 
 #include <string>
 #include <tuple>
@@ -71,6 +72,8 @@ VirtualJoystick& Joystick(Transform& panel) {
 
 void RobotControls(GameManager& manager, Transform& panel) {
     Joystick(panel);
+    // The powers move the robot model as they play.
+    manager.RobotPlayer->AddComponent<RobotPowerPoses>();
     auto* powers = manager.RobotPlayer->GetComponent<PlayerEffectControl>();
     const std::pair<const char*, void (PlayerEffectControl::*)()> moves[] = {
         {"BLAST", &PlayerEffectControl::Power1}, {"FLY HIT", &PlayerEffectControl::Power2},

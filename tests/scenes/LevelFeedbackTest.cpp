@@ -5,11 +5,16 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Time.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "scenes/GameScenes.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace rf::test {
 namespace {
@@ -60,6 +65,41 @@ TEST_F(LevelFeedbackTest, NoInterstitialOpensOverARunningLevelOrATransformation)
     world.ClearLogs();
     AdRequests::CallNexad_Polyad_Interstitial();
     EXPECT_FALSE(world.Logged("held back"));
+}
+
+// Powers 2 to 4 move the robot model's parts while they play, and let go after.
+TEST_F(LevelFeedbackTest, ThePowersMoveTheRobotModel) {
+    const struct {
+        const char* button;
+        const char* part;
+        float at;  // seconds into the power
+    } cases[] = {{"Power2", "Model", 1.2f}, {"Power3", "RightArm", 0.5f}, {"Power4", "LeftArm", 0.5f}};
+    GameObject* robot = Manager().RobotPlayer.Get();
+    auto part = [&](const char* name) -> Transform* {
+        std::function<Transform*(Transform&)> find = [&](Transform& t) -> Transform* {
+            for (Transform* c : t.children()) {
+                if (c->gameObject().name == name) return c;
+                if (Transform* d = find(*c)) return d;
+            }
+            return nullptr;
+        };
+        return find(robot->transform());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Transform* moved = part(c.part);
+        ASSERT_NE(moved, nullptr);
+        const glm::quat rest = moved->localRotation();
+        Button* button = nullptr;
+        for (GameObject* o : SceneManager::GetActiveScene().Objects())
+            if (o->name == c.button) button = o->GetComponent<Button>();
+        ASSERT_TRUE(world.RunUntil([&] { return button->IsClickable(); }, 500));
+        ASSERT_TRUE(button->Click());
+        world.Run(c.at);
+        EXPECT_LT(std::abs(glm::dot(moved->localRotation(), rest)), 0.99f) << "posed";
+        world.Run(4.5f);
+        EXPECT_GT(std::abs(glm::dot(moved->localRotation(), rest)), 0.999f) << "back at rest";
+    }
 }
 
 }  // namespace
