@@ -20,6 +20,7 @@
 #include "scenes/FormPanelSwitch.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/Models.h"
 #include "scenes/models/RobotPowerPoses.h"
 
 #include <string>
@@ -243,11 +244,10 @@ void VictoryStage(UIManager& ui) {
     GameObject& stage = GameObject::Create("VictoryStage");
     stage.transform().SetPosition({0, 0, 200});
     auto& show = ui.WinDialouge->AddComponent<ActiveRobot>();
-    const glm::vec4 colors[] = {{0.55f, 0.58f, 0.62f, 1.f}, {0.2f, 0.35f, 0.8f, 1.f},
-                                {0.85f, 0.2f, 0.15f, 1.f}, {0.2f, 0.2f, 0.22f, 1.f}};
+    // Each robot as the level shows it, in its skin.
     for (int i = 0; i < 4; ++i) {
-        GameObject& model = Kit::Solid("VictoryRobot" + std::to_string(i + 1), &stage.transform(),
-                                       PrimitiveShape::Capsule, {0, 1.5f, 0}, {1.2f, 1.5f, 1.2f}, colors[i]);
+        GameObject& model = GameObject::Create("VictoryRobot" + std::to_string(i + 1), &stage.transform());
+        BuildRobotModel(&model.transform(), i);
         model.SetActive(false);
         show.treerobot.push_back(&model);
     }

@@ -1,5 +1,4 @@
 #include "ads/AdRequests.h"
-#include "effects/BannerStrip.h"
 #include "effects/DamageFlash.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "scenes/AdsParts.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
 
@@ -258,18 +258,6 @@ void BuildDialogs(UIManager& ui) {
     ui.LoadingDialouge = &loading;
 }
 
-// The banner advertisement, low in the middle between the joystick and the buttons.
-void Banner(Transform& canvas) {
-    GameObject& holder = Kit::Stretch("BannerAd", canvas);
-    Image& strip = Kit::Panel("BannerStrip", holder.transform(), {0.5f, 0.f}, {0, 8}, {320, 50},
-                              glm::vec4(0.95f, 0.95f, 0.97f, 0.95f));
-    strip.raycastTarget = false;
-    Kit::Label("BannerText", strip.transform(), kCenter, {0, 0}, {310, 44}, "AD", 22,
-               glm::vec4(0.2f, 0.2f, 0.25f, 1.f));
-    strip.gameObject().SetActive(false);
-    holder.AddComponent<BannerStrip>().strip = &strip.gameObject();
-}
-
 // No full-screen advertisement covers the level while it runs or while the robot
 // changes form; a paused, won, lost or loading level may show one.
 void HoldInterstitials(GameManager& manager, UIManager& ui) {
@@ -298,7 +286,7 @@ void BuildLevelUi(GameManager& manager, UIManager& ui) {
     ControlPanels(manager, ui, canvas);
     Messages(manager, canvas);
     Victory(ui, canvas);
-    Banner(canvas);
+    BuildBannerStrip(canvas);
     BuildDialogs(ui);
     HoldInterstitials(manager, ui);
 }

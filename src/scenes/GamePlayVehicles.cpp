@@ -106,11 +106,17 @@ GameObject& Tank(VehicleCamera& camera) {
     vehicle.wheelPoints[2] = {-1.2f, 0.6f, -1.8f};
     vehicle.wheelPoints[3] = {1.2f, 0.6f, -1.8f};
     vehicle.suspensionReach = 1.1f;
-    auto& rotator = tank.AddComponent<TankTracksRotator>();
-    rotator.TankTracks = tracks.GetComponent<MeshRenderer>();
-    rotator.OffsetMultiplier = 0.002f;
     OwnCamera(tank, camera, 10.f, 4.f, 1.5f, -2.6f);
     Shadow(tank, {3.2f, 5.2f});
+    // The tank's own model; its tracks scroll as it drives.
+    GameObject& model = BuildTankModel(at, 1);
+    WearModel(tank, model);
+    auto& rotator = tank.AddComponent<TankTracksRotator>();
+    Transform* track = nullptr;
+    for (MeshRenderer* mesh : model.GetComponentsInChildren<MeshRenderer>(true))
+        if (mesh->gameObject().name == "TrackLeft") track = &mesh->transform();
+    rotator.TankTracks = track ? track->GetComponent<MeshRenderer>() : tracks.GetComponent<MeshRenderer>();
+    rotator.OffsetMultiplier = 0.002f;
     return tank;
 }
 

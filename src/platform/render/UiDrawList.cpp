@@ -32,7 +32,9 @@ struct Walk {
     void Fill(Rect rect, glm::vec4 color, const std::string& sprite = {}, float heading = 0.f) {
         if (color.w <= 0.f || rect.width <= 0.f || rect.height <= 0.f) return;
         UiDrawItem item{UiDrawItem::Kind::Fill, rect, color, {}, 0, Text::Align::Center};
-        if (sprite == "disc" || sprite == "coin" || sprite == "arrow") item.sprite = sprite;
+        // Coin pictures ("coin", "coins_day3") are drawn as a coin.
+        if (sprite == "disc" || sprite == "arrow" || sprite == "gear") item.sprite = sprite;
+        if (sprite.starts_with("coin")) item.sprite = "coin";
         item.heading = heading;
         out.push_back(std::move(item));
     }
@@ -74,10 +76,12 @@ struct Walk {
                 Rect filled = rect;
                 filled.width *= image->fillAmount();
                 const bool tinted = button && button->enabled();
+                // A gear turns with its object (clockwise seen from the front).
+                const float turn = image->sprite == "gear" ? -object.transform().eulerAngles().z : 0.f;
                 Fill(filled,
                      tinted ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
                             : image->color,
-                     image->sprite);
+                     image->sprite, turn);
             }
             const MiniMap* map = object.GetComponent<MiniMap>();
             for (const RawImage* raw : object.GetComponents<RawImage>()) {

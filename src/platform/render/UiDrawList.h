@@ -29,7 +29,8 @@ struct UiDrawItem {
     glm::vec3 viewCentre{0.f};
     float viewSpan = 0.f;
     // A fill's shape: a rectangle, or "disc" (the circle in the rectangle), "coin" (a
-    // gold coin with its rim) or "arrow" (a triangle pointing `heading` degrees
+    // gold coin with its rim, for any picture named "coin..."), "gear" (a toothed
+    // wheel turned `heading` degrees) or "arrow" (a triangle pointing `heading` degrees
     // clockwise from up).
     std::string sprite;
     float heading = 0.f;

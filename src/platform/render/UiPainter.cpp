@@ -113,6 +113,19 @@ void DrawFill(ImDrawList& list, const Mapping& map, const UiDrawItem& item) {
         list.AddCircleFilled(c, r * 0.84f, Colour({1.f, 0.8f, 0.18f, a}), 40);
         list.AddCircle(c, r * 0.6f, Colour({0.8f, 0.58f, 0.1f, a}), 40, std::max(1.f, r * 0.08f));
         list.AddCircleFilled({c.x - r * 0.3f, c.y - r * 0.3f}, r * 0.16f, Colour({1.f, 0.97f, 0.75f, a}), 16);
+    } else if (item.sprite == "gear") {
+        const float t = glm::radians(item.heading);
+        const ImU32 colour = Colour(item.color);
+        constexpr int kTeeth = 8;
+        for (int i = 0; i < kTeeth; ++i) {
+            const float a = t + 6.2831853f * static_cast<float>(i) / kTeeth;
+            const ImVec2 d{std::sin(a), -std::cos(a)}, s{std::cos(a) * r * 0.16f, std::sin(a) * r * 0.16f};
+            const ImVec2 in{c.x + d.x * r * 0.6f, c.y + d.y * r * 0.6f}, out{c.x + d.x * r, c.y + d.y * r};
+            list.AddQuadFilled({in.x - s.x, in.y - s.y}, {out.x - s.x, out.y - s.y}, {out.x + s.x, out.y + s.y},
+                               {in.x + s.x, in.y + s.y}, colour);
+        }
+        list.AddCircleFilled(c, r * 0.75f, colour, 32);
+        list.AddCircleFilled(c, r * 0.28f, Colour({0.f, 0.f, 0.f, 0.45f * item.color.w}), 20);
     } else if (item.sprite == "arrow") {
         const float t = glm::radians(item.heading);
         // Screen rows grow downwards: up on the map is -y.
