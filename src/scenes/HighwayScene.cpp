@@ -12,6 +12,7 @@
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/models/Models.h"
 
 #include <fmt/format.h>
 
@@ -99,6 +100,8 @@ RaceCar& PlayerCar() {
                     glm::vec4(1.f, 0.75f, 0.1f, 1.f));
     SceneKit::Solid("Cabin", &object.transform(), Shape::Cube, {0, 1.3f, -0.3f}, {1.5f, 0.6f, 2.f},
                     glm::vec4(0.2f, 0.25f, 0.3f, 1.f));
+    // The tank mode's highway: the player drives the tank form.
+    WearModel(object, BuildTankModel(&object.transform(), 1));
     // The camera rides behind and above the car, looking down the road (cameras look
     // along their +Z) and a little down.
     GameObject& camera = GameObject::Create("ChaseCamera", &object.transform());

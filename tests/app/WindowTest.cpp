@@ -191,10 +191,16 @@ TEST_P(RenderSmokeTest, TheLevelShowsItsInterfaceWhereTheLayoutPutsItOverTheWorl
     EXPECT_TRUE(p.Near(150, 37, {51, 217, 77})) << "the full health bar at the top left";
     EXPECT_TRUE(p.Near(1185, 30, {38, 89, 191})) << "the pause button at the top right";
     EXPECT_TRUE(p.Any(575, 20, 705, 45, White)) << "the white LEVEL text at the top";
-    // The minimap at the bottom left draws the level from above: its dark roads (lit
-    // from straight above, asphalt shows a mid grey) and its lighter buildings.
-    EXPECT_TRUE(p.Any(30, 490, 230, 690, [](auto c) { return c[0] < 95 && c[2] < 100; }));
-    EXPECT_TRUE(p.Any(30, 490, 230, 690, [](auto c) { return c[0] > 120 && c[2] > 120; }));
+    // The minimap at the top left, under the health bar, draws the level from above:
+    // its dark roads (lit from straight above, asphalt shows a mid grey) and its
+    // lighter buildings.
+    EXPECT_TRUE(p.Any(30, 76, 210, 256, [](auto c) { return c[0] < 95 && c[2] < 100; }));
+    EXPECT_TRUE(p.Any(30, 76, 210, 256, [](auto c) { return c[0] > 120 && c[2] > 120; }));
+    // The touch joystick at the bottom left, where the thumb rests: its light knob in
+    // the middle of the pad, the pad's rim around it, nothing over it.
+    EXPECT_TRUE(p.Near(160, 570, {190, 195, 210}, 45)) << "the joystick's knob";
+    EXPECT_TRUE(p.Any(45, 560, 60, 580, [](auto c) { return c[0] > 140 && c[1] > 140 && c[2] > 140; }))
+        << "the joystick's rim";
     // The world under the interface: the sky over the city, and more than a few
     // colours of lit solids.
     // The top strip: below the horizon the level's ground runs on past its closed

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/time/Time.h"
 
 #include <spawn.h>
 #include <sys/utsname.h>
@@ -30,7 +31,8 @@ bool PassableAddress(std::string_view address) {
     return false;
 }
 
-void HandToDesktop(const std::string& address) {
+// Whether a browser took the address.
+bool HandToDesktop(const std::string& address) {
     // argv, not a command line: the address cannot change what runs.
     char opener[] = "xdg-open";
     std::string copy = address;
@@ -38,11 +40,12 @@ void HandToDesktop(const std::string& address) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         Log::Warning("could not open {}: xdg-open is not available", address);
-        return;
+        return false;
     }
     // xdg-open returns at once after handing over; do not leave a zombie behind.
     int status = 0;
     waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -86,7 +89,17 @@ void Device::OpenURL(std::string_view address) {
         return;
     }
     Log::Info("open address: {}", address);
-    if (state.openExternally) HandToDesktop(std::string(address));
+    // Where no browser opens, the player still learns where the link leads.
+    if (!state.openExternally || !HandToDesktop(std::string(address)))
+        ShowToast(std::string(address), true);
+}
+
+const Toast* Device::currentToast() {
+    const std::vector<Toast>& all = State().toasts;
+    if (all.empty()) return nullptr;
+    const Toast& last = all.back();
+    const double age = Time::realtimeAsDouble() - last.shownAt;
+    return age >= 0.0 && age < (last.isLong ? Toast::kLongSeconds : Toast::kShortSeconds) ? &last : nullptr;
 }
 
 const std::vector<std::string>& Device::openedAddresses() { return State().opened; }
@@ -94,7 +107,7 @@ const std::vector<std::string>& Device::openedAddresses() { return State().opene
 void Device::SetOpenExternally(bool open) { State().openExternally = open; }
 
 void Device::ShowToast(std::string_view message, bool isLong) {
-    State().toasts.push_back(Toast{std::string(message), isLong});
+    State().toasts.push_back(Toast{std::string(message), isLong, Time::realtimeAsDouble()});
     Log::Info("toast: {}", message);
 }
 

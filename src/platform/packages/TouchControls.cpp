@@ -56,7 +56,7 @@ void VirtualJoystick::Drag(glm::vec2 referencePoint) {
     if (!held_) return;
     glm::vec2 centre{0.f};
     if (auto* rect = GetComponent<RectTransform>()) centre = rect->WorldRect().center();
-    glm::vec2 v = (referencePoint - centre) / std::max(radius, 1.f);
+    glm::vec2 v = (referencePoint - centre) / std::max(radius, 1.f) * Input::touchSensitivity();
     if (glm::length(v) > 1.f) v = glm::normalize(v);
     value_ = v;
     Publish();
@@ -89,6 +89,7 @@ void VirtualJoystick::Update() {
 void VirtualJoystick::OnDisable() { PointerUp(); }
 
 void VirtualJoystick::Publish() const {
+    if (RectTransform* k = knob.Get()) k->anchoredPosition = value_ * radius;
     CrossPlatformInput::SetAxis(horizontalAxisName, value_.x);
     CrossPlatformInput::SetAxis(verticalAxisName, value_.y);
 }

@@ -1,4 +1,5 @@
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -8,6 +9,8 @@
 #include "support/UiBuilders.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace rf::test {
 namespace {
@@ -51,6 +54,20 @@ TEST_F(TouchControlsTest, TheJoystickGivesItsNamedAxesFromThePadsCentreAndLetsGo
     EXPECT_FLOAT_EQ(CrossPlatformInput::GetAxis("Vertical"), 1.f);
     stick->PointerUp();
     EXPECT_EQ(CrossPlatformInput::GetAxis("Vertical"), 0.f);
+}
+
+// The settings' touch sensitivity scales the pad's answer; a damaged value leaves it as built.
+TEST_F(TouchControlsTest, TouchSensitivityScalesTheJoystick) {
+    const struct {
+        float sensitivity;
+        float axis;  // a quarter radius right of the centre
+    } cases[] = {{1.f, 0.25f}, {2.f, 0.5f}, {0.4f, 0.1f}, {8.f, 1.f}, {-3.f, 0.25f}, {NAN, 0.25f}};
+    for (const auto& c : cases) {
+        Input::SetTouchSensitivity(c.sensitivity);
+        stick->PointerDown({225, 200});
+        EXPECT_NEAR(CrossPlatformInput::GetAxis("Horizontal"), c.axis, 1e-4f) << c.sensitivity;
+        stick->PointerUp();
+    }
 }
 
 TEST_F(TouchControlsTest, TheMouseTakesThePadWhenPressedOnIt) {
