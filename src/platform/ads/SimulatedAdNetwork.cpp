@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +24,9 @@ bool Fails(const std::vector<std::string>& failing, const std::string& unit) {
 SimulatedAdNetwork::SimulatedAdNetwork(AdNetwork network, SimulatedNetworkSettings settings,
                                        std::uint64_t seed)
     : network_(network), settings_(std::move(settings)), random_(seed) {
-    worker_ = std::thread([this] { Work(); });
+    // Without threads (a browser page that is not cross-origin isolated) the main
+    // thread does the worker's part itself, in Collect, with the same answers.
+    if (Host::hasThreads()) worker_ = std::thread([this] { Work(); });
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
@@ -32,7 +35,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     panel_.reset();
 }
 
@@ -71,9 +74,13 @@ void SimulatedAdNetwork::Collect(double now, std::vector<AdAnswer>& out) {
     std::unique_lock lock(mutex_);
     now_ = now;
     const long long frame = ++frame_;
-    wake_.notify_one();
-    if (!caught_.wait_for(lock, kCatchUpLimit, [&] { return answeredFrame_ >= frame; }))
-        Log::Warning("simulated ad network: no answer from its worker this frame");
+    if (!worker_.joinable()) {
+        ServeOnce();
+    } else {
+        wake_.notify_one();
+        if (!caught_.wait_for(lock, kCatchUpLimit, [&] { return answeredFrame_ >= frame; }))
+            Log::Warning("simulated ad network: no answer from its worker this frame");
+    }
     for (AdAnswer& answer : outbox_) out.push_back(std::move(answer));
     outbox_.clear();
 }
@@ -83,21 +90,24 @@ void SimulatedAdNetwork::Work() {
     while (true) {
         wake_.wait(lock, [&] { return stop_ || !inbox_.empty() || answeredFrame_ < frame_; });
         if (stop_) return;
-        std::vector<Inbound> calls;
-        calls.swap(inbox_);
-        for (const Inbound& in : calls) Answer(in);
-        if (answeredFrame_ < frame_) {
-            std::stable_sort(pending_.begin(), pending_.end(), [](const Due& a, const Due& b) {
-                return a.at != b.at ? a.at < b.at : a.order < b.order;
-            });
-            auto due = std::find_if(pending_.begin(), pending_.end(),
-                                    [&](const Due& d) { return d.at > now_ + kTimeSlack; });
-            for (auto it = pending_.begin(); it != due; ++it) outbox_.push_back(std::move(it->answer));
-            pending_.erase(pending_.begin(), due);
-            answeredFrame_ = frame_;
-            caught_.notify_all();
-        }
+        if (ServeOnce()) caught_.notify_all();
     }
+}
+
+bool SimulatedAdNetwork::ServeOnce() {
+    std::vector<Inbound> calls;
+    calls.swap(inbox_);
+    for (const Inbound& in : calls) Answer(in);
+    if (answeredFrame_ >= frame_) return false;
+    std::stable_sort(pending_.begin(), pending_.end(), [](const Due& a, const Due& b) {
+        return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
+    auto due = std::find_if(pending_.begin(), pending_.end(),
+                            [&](const Due& d) { return d.at > now_ + kTimeSlack; });
+    for (auto it = pending_.begin(); it != due; ++it) outbox_.push_back(std::move(it->answer));
+    pending_.erase(pending_.begin(), due);
+    answeredFrame_ = frame_;
+    return true;
 }
 
 void SimulatedAdNetwork::Schedule(double at, AdAnswer answer) {

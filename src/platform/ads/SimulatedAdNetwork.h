@@ -53,6 +53,9 @@ private:
     };
 
     void Work();
+    // Answers the calls in the inbox and, once per frame, what is due by now_; under
+    // the lock. True when it answered a frame.
+    bool ServeOnce();
     void Answer(const Inbound& in);  // worker thread, under the lock
     void Schedule(double at, AdAnswer answer);  // under the lock
     void OnPanelClosed(const AdCall& shown, bool completed);

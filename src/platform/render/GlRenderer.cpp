@@ -15,7 +15,7 @@
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Canvas.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>

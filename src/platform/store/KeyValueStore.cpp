@@ -21,6 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::function<void()>& FlushHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 // The file's rows, types and the opening machinery.
 using namespace savefile;
 
@@ -144,7 +149,13 @@ struct KeyValueStore::Impl {
             sqlite3_bind_text(set.get(), 3, text.data(), static_cast<int>(text.size()),
                               SQLITE_STATIC);
         }
-        return sqlite3_step(set.get()) == SQLITE_DONE || Failed("save", key);
+        return Committed(sqlite3_step(set.get()) == SQLITE_DONE) || Failed("save", key);
+    }
+
+    // A change outside an open transaction is committed when its step returns.
+    bool Committed(bool ok) const {
+        if (ok && !file.empty() && sqlite3_get_autocommit(db.get()) && FlushHook()) FlushHook()();
+        return ok;
     }
 
     // Runs a delete; `key` is bound when the statement takes one.
@@ -152,7 +163,7 @@ struct KeyValueStore::Impl {
         if (statement == nullptr) return Failed("delete", key);
         ResetOnExit reset(statement);
         if (sqlite3_bind_parameter_count(statement) > 0) BindKey(statement, key);
-        return sqlite3_step(statement) == SQLITE_DONE || Failed("delete", key);
+        return Committed(sqlite3_step(statement) == SQLITE_DONE) || Failed("delete", key);
     }
 
     bool Failed(std::string_view action, std::string_view key) const {
@@ -166,7 +177,7 @@ struct KeyValueStore::Impl {
         if (rows.empty()) return;
         sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& [key, value] : rows) Write(key, value);
-        sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        Committed(sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK);
     }
 };
 
@@ -367,6 +378,10 @@ std::vector<KeyValueStore::Entry> KeyValueStore::List() const {
         entries.push_back(Entry{std::move(key), TypeOf(value), ValueText(value)});
     }
     return entries;
+}
+
+void KeyValueStore::SetFlushHook(std::function<void()> hook) {
+    FlushHook() = std::move(hook);
 }
 
 bool KeyValueStore::IsPersistent() const {
