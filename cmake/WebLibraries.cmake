@@ -41,6 +41,9 @@ else()
   set(DETOUR_CROWD_LIB "")
 endif()
 
-# The game reports bad content files by catching what the JSON reader throws.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Headers the distribution's Emscripten lacks in their C++20 form.
+include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-include")
+
+# No -fexceptions: the game reads its content without exceptions, and Emscripten's
+# exception catching wraps calls in JavaScript frames that give back the C stack when
+# the main loop is handed to the browser, the stack that the running game lives on.

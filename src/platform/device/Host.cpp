@@ -1,5 +1,6 @@
 #include "platform/device/Host.h"
 
+#include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdlib>
@@ -8,6 +9,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace rf {
@@ -93,6 +100,11 @@ void Host::RunFrames(std::function<bool()> frame, std::function<void()> finish) 
     emscripten_set_main_loop_arg(OnFrame, nullptr, 0, true);
 }
 
+void Host::OpenExternally(const std::string& address) {
+    // noopener: the new tab gets no handle on the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+}
+
 void Host::KeepSaves() {
     KeyValueStore::SetFlushHook([] { rf_flush_saves(); });
 }
@@ -114,6 +126,21 @@ void Host::RunFrames(std::function<bool()> frame, std::function<void()> finish) 
     while (frame()) {
     }
     if (finish) finish();
+}
+
+void Host::OpenExternally(const std::string& address) {
+    // argv, not a command line: the address cannot change what runs.
+    char opener[] = "xdg-open";
+    std::string copy = address;
+    char* argv[] = {opener, copy.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("could not open {}: xdg-open is not available", address);
+        return;
+    }
+    // xdg-open returns at once after handing over; do not leave a zombie behind.
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 // A desktop file system keeps what it was handed: nothing to flush.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace rf {
 
@@ -35,6 +36,10 @@ class Host {
     // kept alive. A tab that is hidden gets one more frame at once, so the game hears
     // of it (the window's background path) before the browser stops the frames.
     static void RunFrames(std::function<bool()> frame, std::function<void()> finish);
+
+    // Opens an address outside the game: the desktop's opener (xdg-open, handed the
+    // address as an argument, never through a shell), or a new browser tab.
+    static void OpenExternally(const std::string& address);
 
     // Makes the saves lasting where the file system needs it: in a browser, hooks
     // the store's commits to a flush of the save folder to IndexedDB.
