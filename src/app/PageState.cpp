@@ -1,8 +1,8 @@
 // The browser page's view of the game, for the page itself and for the browser test:
 // robotforms_state() returns the same summary the desktop prints at the end of a run
 // (scene, level or menu report) with the player's position added, as JSON text.
-// robotforms_ui() lists what the player can touch: every active button (with its
-// label) and the joystick pad, as rectangles of the reference canvas (origin
+// robotforms_ui() lists what the player can touch: every button a touch on its
+// centre reaches (with its label) and the joystick pad, as rectangles of the reference canvas (origin
 // bottom-left), with the canvas's reference size, so the page's scale is applied by
 // the reader. Only the browser build has these; the desktop reads the summary line.
 #ifdef __EMSCRIPTEN__
@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiPointer.h"
 #include "scenes/MenuReport.h"
 
 #include <emscripten.h>
@@ -44,8 +45,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* robotforms_ui() {
         if (!o.activeInHierarchy()) return;
         const Button* button = o.GetComponent<Button>();
         const RectTransform* rect = o.GetComponent<RectTransform>();
-        if (rect && ((button && button->IsClickable()) || o.name == "Joystick")) {
-            const Rect r = rect->WorldRect();
+        const Rect r = rect ? rect->WorldRect() : Rect{};
+        const glm::vec2 centre{r.x + r.width / 2.f, r.y + r.height / 2.f};
+        // A button counts where a touch on its centre reaches it (nothing covers it).
+        const bool touchable = button && UiPointer::ButtonAt(centre) == button;
+        if (rect && (touchable || o.name == "Joystick")) {
             const Text* label = o.GetComponentInChildren<Text>();
             items.push_back({{"name", o.name}, {"label", label ? label->text : ""},
                              {"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}});
