@@ -41,9 +41,9 @@ private:
     std::set<KeyCode> keys_;
 };
 
-// A virtual joystick: a round pad on the screen. While the pointer is held on it,
-// its two named axes read the pointer's offset from the pad's centre over its
-// radius (each -1 to 1); let go, both return to 0.
+// A virtual joystick: a round pad on the screen. While a finger or the mouse that
+// went down on it is held, its two named axes read that pointer's offset from the
+// pad's centre over its radius (each -1 to 1); let go, both return to 0.
 class VirtualJoystick : public Component {
 public:
     std::string horizontalAxisName = "Horizontal";
@@ -65,6 +65,7 @@ private:
 
     bool held_ = false;
     bool pointerHeld_ = false;  // held by the device pointer (not by a script)
+    long long finger_ = -1;     // the finger holding the pad, or -1
     glm::vec2 value_{0.f};
 };
 
