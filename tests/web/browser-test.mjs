@@ -217,6 +217,20 @@ async function main() {
     const colours = await picture(page, path.join(shots, 'level.png'));
     check('a screenshot shows the level', colours > 30, `${colours} colours in ${path.join(shots, 'level.png')}`);
 
+    // A hidden tab takes the desktop's focus-loss path: the level pauses at once.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const hidden = await state(page);
+    check('a hidden tab pauses the level', hidden.outcome === 'paused', `outcome ${hidden.outcome}`);
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+
     // Saves reach IndexedDB after each write; then a reload starts from them.
     const flushed = await waitFor('the saves flushed', () => page.evaluate(() => Module.rfSaves && !Module.rfSaves.busy && Module.rfSaves.flushed), 10).catch(() => 0);
     await page.reload();
