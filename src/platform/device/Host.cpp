@@ -39,6 +39,13 @@ EM_JS(void, rf_flush_saves, (), {
     run();
 });
 
+}  // namespace
+
+// The page calls this when it is hidden or left (web/index.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void robotforms_flush_saves() { rf_flush_saves(); }
+
+namespace {
+
 struct Loop {
     std::function<bool()> frame;
     std::function<void()> finish;

@@ -344,7 +344,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    impl->vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    // A browser shows frames at the display's pace itself (its animation frames).
+    impl->vsync = Host::pacesFrames() || (settings.vsync && SDL_GL_SetSwapInterval(1) == 0);
     impl->renderer = GlRenderer::Create(settings.gles ? GlProfile::Es : GlProfile::Desktop);
     if (!impl->renderer) {
         error = "the OpenGL renderer did not start";
