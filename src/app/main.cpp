@@ -4,6 +4,7 @@
 #include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommand.h"
 #include "scenes/GameScenes.h"
@@ -13,16 +14,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-
-namespace {
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace rf;
@@ -57,7 +48,8 @@ int main(int argc, char** argv) {
         return RunStoreCommand(words, saveDir, std::cout, std::cerr);
     }
 
-    const bool windowed = !options.headless && HasDisplay();
+    Host::KeepSaves();
+    const bool windowed = !options.headless && Host::hasDisplay();
     if (!options.headless && !windowed) Log::Info("no display; playing headless");
     Log::SetMinimumLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     SessionReport report;

@@ -83,7 +83,7 @@ void RobotControls(GameManager& manager, Transform& panel) {
     int number = 0;
     for (const auto& [caption, op] : moves) {
         Button& button = PowerButton("Power" + std::to_string(++number), panel, {-190, y}, caption,
-                                     On(*powers, [op](PlayerEffectControl& p) { (p.*op)(); }));
+                                     On(*powers, [op = op](PlayerEffectControl& p) { (p.*op)(); }));
         powers->powersbtn.push_back(&button.gameObject());
         y += 68.f;
     }

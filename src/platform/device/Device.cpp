@@ -2,16 +2,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 #include "platform/time/Time.h"
 
-#include <spawn.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
-extern char** environ;
 
 namespace rf {
 namespace {
@@ -89,6 +87,7 @@ void Device::OpenURL(std::string_view address) {
         return;
     }
     Log::Info("open address: {}", address);
+    if (state.openExternally) Host::OpenExternally(std::string(address));
     // Where no browser opens, the player still learns where the link leads.
     if (!state.openExternally || !HandToDesktop(std::string(address)))
         ShowToast(std::string(address), true);

@@ -43,10 +43,11 @@ private:
     std::set<KeyCode> keys_;
 };
 
-// A virtual joystick: a round pad on the screen. While the pointer is held on it,
-// its two named axes read the pointer's offset from the pad's centre over its
-// radius, times the touch sensitivity (Input::touchSensitivity), at most 1 in
-// length; let go, both return to 0. The knob, when given, shows where it is held.
+// A virtual joystick: a round pad on the screen. While a finger or the mouse that
+// went down on it is held, its two named axes read that pointer's offset from the
+// pad's centre over its radius, times the touch sensitivity (Input::touchSensitivity),
+// at most 1 in length; let go, both return to 0. The knob, when given, shows where
+// it is held.
 class VirtualJoystick : public Component {
 public:
     std::string horizontalAxisName = "Horizontal";
@@ -69,6 +70,7 @@ private:
 
     bool held_ = false;
     bool pointerHeld_ = false;  // held by the device pointer (not by a script)
+    long long finger_ = -1;     // the finger holding the pad, or -1
     glm::vec2 value_{0.f};
 };
 

@@ -18,7 +18,8 @@
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Canvas.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
+
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -403,8 +404,8 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
-    const bool es = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const bool es = !gl::IsDesktop();
+    const int version = gl::Version();
     if (profile == GlProfile::Es ? (!es || version < 30) : (es || version < 33)) {
         Log::Error("window: {} is needed; this context has OpenGL {}{}.{}",
                    profile == GlProfile::Es ? "OpenGL ES 3.0" : "OpenGL 3.3", es ? "ES " : "",

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <array>
 #include <string>

@@ -23,6 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::function<void()>& FlushHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 // The file's rows, types and the opening machinery.
 using namespace savefile;
 
@@ -190,6 +195,12 @@ struct KeyValueStore::Impl {
         return true;
     }
 
+    // A change outside an open transaction is committed when its step returns.
+    bool Committed(bool ok) const {
+        if (ok && !file.empty() && sqlite3_get_autocommit(db.get()) && FlushHook()) FlushHook()();
+        return ok;
+    }
+
     std::optional<int> Add(std::string_view key, int amount) {
         if (!add || !addSum) {
             Failed("add to", key);
@@ -223,7 +234,12 @@ struct KeyValueStore::Impl {
         return result;
     }
 
-    void Written(std::string_view) { writeFailures.Succeeded(); }
+    // Every acknowledged change passes here: the disk is writable again, and a change
+    // outside an open transaction is handed to the flush hook.
+    void Written(std::string_view) {
+        writeFailures.Succeeded();
+        Committed(true);
+    }
 
     // Runs a delete; `key` is bound when the statement takes one.
     bool Delete(sqlite3_stmt* statement, std::string_view key) {
@@ -231,7 +247,7 @@ struct KeyValueStore::Impl {
         ResetOnExit reset(statement);
         if (sqlite3_bind_parameter_count(statement) > 0) BindKey(statement, key);
         if (sqlite3_step(statement) != SQLITE_DONE) return Failed("delete", key);
-        writeFailures.Succeeded();
+        Written(key);
         return true;
     }
 
@@ -245,7 +261,7 @@ struct KeyValueStore::Impl {
         if (rows.empty()) return;
         sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& [key, value] : rows) Write(key, value);
-        sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        Committed(sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK);
     }
 };
 
@@ -490,6 +506,10 @@ std::vector<KeyValueStore::Entry> KeyValueStore::List() const {
         entries.push_back(Entry{std::move(key), TypeOf(value), ValueText(value)});
     }
     return entries;
+}
+
+void KeyValueStore::SetFlushHook(std::function<void()> hook) {
+    FlushHook() = std::move(hook);
 }
 
 bool KeyValueStore::IsPersistent() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,12 @@ class KeyValueStore {
     const std::filesystem::path& FilePath() const;
 
     static std::string_view TypeName(ValueType type);
+
+    // Called after each committed write or delete of a store on a file. Where the
+    // operating system's copy is not yet the lasting one (the browser's file system
+    // lives in memory until it is written to IndexedDB), the hook starts that flush;
+    // the durability the browser gives is stated at the host (platform/device/Host.h).
+    static void SetFlushHook(std::function<void()> hook);
 
   private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -79,6 +80,31 @@ TEST_F(TouchControlsTest, TheMouseTakesThePadWhenPressedOnIt) {
     world.input().ReleaseMouse(0);
     world.Step(0.02f);
     EXPECT_EQ(CrossPlatformInput::GetAxis("Vertical"), 0.f);
+}
+
+// Reference-canvas points to the screen pixels a finger reports.
+glm::vec2 OnScreen(float x, float y) {
+    return {x * static_cast<float>(Screen::width()) / Canvas::kReferenceWidth,
+            y * static_cast<float>(Screen::height()) / Canvas::kReferenceHeight};
+}
+
+TEST_F(TouchControlsTest, AFingerThatTouchesDownOnThePadSteersUntilItLifts) {
+    auto screen = std::make_shared<SdlInput>();
+    Input::AddSource(screen);
+    screen->TouchDown(7, OnScreen(900, 600));  // elsewhere first: not the pad's finger
+    screen->TouchDown(0, OnScreen(200, 250));  // half a radius above the centre
+    world.Step(0.02f);
+    EXPECT_NEAR(CrossPlatformInput::GetAxis("Vertical"), 0.5f, 0.02f);
+    screen->TouchMove(7, OnScreen(150, 200));  // the other finger crossing the pad
+    screen->TouchMove(0, OnScreen(300, 200));
+    world.Step(0.02f);
+    EXPECT_NEAR(CrossPlatformInput::GetAxis("Horizontal"), 1.f, 0.02f);
+    EXPECT_NEAR(CrossPlatformInput::GetAxis("Vertical"), 0.f, 0.02f);
+    screen->TouchUp(0, OnScreen(300, 200));
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_EQ(CrossPlatformInput::GetAxis("Horizontal"), 0.f);
+    Input::RemoveSource(screen);
 }
 
 TEST_F(TouchControlsTest, HeldButtonsHoldTheirAxisButtonAndKeyUntilReleased) {
