@@ -10,7 +10,6 @@
 
 #include <fstream>
 
-
 namespace rf {
 namespace {
 
@@ -27,23 +26,6 @@ bool PassableAddress(std::string_view address) {
     for (std::string_view scheme : {"https://", "http://", "market://"})
         if (address.starts_with(scheme)) return true;
     return false;
-}
-
-// Whether a browser took the address.
-bool HandToDesktop(const std::string& address) {
-    // argv, not a command line: the address cannot change what runs.
-    char opener[] = "xdg-open";
-    std::string copy = address;
-    char* argv[] = {opener, copy.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Warning("could not open {}: xdg-open is not available", address);
-        return false;
-    }
-    // xdg-open returns at once after handing over; do not leave a zombie behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -87,9 +69,8 @@ void Device::OpenURL(std::string_view address) {
         return;
     }
     Log::Info("open address: {}", address);
-    if (state.openExternally) Host::OpenExternally(std::string(address));
     // Where no browser opens, the player still learns where the link leads.
-    if (!state.openExternally || !HandToDesktop(std::string(address)))
+    if (!state.openExternally || !Host::OpenExternally(std::string(address)))
         ShowToast(std::string(address), true);
 }
 

@@ -107,9 +107,11 @@ void Host::RunFrames(std::function<bool()> frame, std::function<void()> finish) 
     emscripten_set_main_loop_arg(OnFrame, nullptr, 0, true);
 }
 
-void Host::OpenExternally(const std::string& address) {
-    // noopener: the new tab gets no handle on the game's page.
+bool Host::OpenExternally(const std::string& address) {
+    // noopener: the new tab gets no handle on the game's page (and window.open then
+    // returns null, so whether a blocker stopped it cannot be told).
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+    return true;
 }
 
 void Host::KeepSaves() {
@@ -135,7 +137,7 @@ void Host::RunFrames(std::function<bool()> frame, std::function<void()> finish) 
     if (finish) finish();
 }
 
-void Host::OpenExternally(const std::string& address) {
+bool Host::OpenExternally(const std::string& address) {
     // argv, not a command line: the address cannot change what runs.
     char opener[] = "xdg-open";
     std::string copy = address;
@@ -143,11 +145,12 @@ void Host::OpenExternally(const std::string& address) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         Log::Warning("could not open {}: xdg-open is not available", address);
-        return;
+        return false;
     }
     // xdg-open returns at once after handing over; do not leave a zombie behind.
     int status = 0;
     waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A desktop file system keeps what it was handed: nothing to flush.

@@ -38,8 +38,9 @@ class Host {
     static void RunFrames(std::function<bool()> frame, std::function<void()> finish);
 
     // Opens an address outside the game: the desktop's opener (xdg-open, handed the
-    // address as an argument, never through a shell), or a new browser tab.
-    static void OpenExternally(const std::string& address);
+    // address as an argument, never through a shell), or a new browser tab. True when
+    // something took the address.
+    static bool OpenExternally(const std::string& address);
 
     // Makes the saves lasting where the file system needs it: in a browser, hooks
     // the store's commits to a flush of the save folder to IndexedDB.
