@@ -29,8 +29,8 @@ void Row(SettingsPanel& panel, Transform& box, float y, const char* name, const 
 }  // namespace
 
 const char* ControlsText() {
-    return "MOVE: W A S D / arrows - left stick - joystick\n"
-           "LOOK: mouse - right stick - drag\n"
+    return "MOVE: W S walk, A D turn / arrows - left stick - joystick\n"
+           "LOOK ROUND: mouse - right stick - drag on the right half\n"
            "GUNS: Space / left button - right trigger - FIRE\n"
            "MISSILE: F / right button - left trigger - MISSILE\n"
            "CLIMB / DESCEND: E / Q - RB / LB - UP / DOWN\n"
