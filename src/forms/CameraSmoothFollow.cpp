@@ -166,8 +166,9 @@ void CameraSmoothFollow::FixedUpdate() {
             glm::quat eased = glm::slerp(self.rotation(), look, std::clamp(dt * rotationDamping, 0.f, 1.f));
             // However the camera swoops, the focus never trails further than this
             // from the middle of the picture.
-            const float lag = glm::degrees(glm::angle(eased * glm::inverse(look)));
-            if (lag > maxLookLag && lag < 359.f) eased = glm::slerp(look, eased, maxLookLag / lag);
+            float lag = glm::degrees(glm::angle(eased * glm::inverse(look)));
+            if (lag > 180.f) lag = 360.f - lag;  // the same turn the short way round
+            if (lag > maxLookLag) eased = glm::slerp(look, eased, maxLookLag / lag);
             self.SetRotation(eased);
         } else {
             self.SetRotation(look);
@@ -185,7 +186,7 @@ void CameraSmoothFollow::FixedUpdate() {
         self.SetPosition(room > wallMargin ? hit.point + back / room * wallMargin : focus);
     } else if (liftOverScenery && Blocked(focus, self.position(), hit)) {
         self.SetPosition(wanted);
-        self.SetRotation(LookRotation(focus - wanted, target->up()));
+        if (glm::distance(focus, wanted) > 1e-4f) self.SetRotation(LookRotation(focus - wanted, target->up()));
     }
     FadeWhatStandsBetween();
 }

@@ -14,34 +14,34 @@ struct RaycastHit;
 // A third-person camera that trails its target at a distance and height taken from
 // the target's CamStats (when it is enabled), eases toward the wanted place and
 // rotation each physics step, and pulls in to where scenery on the default layer
-// blocks the line from the target. A target without CamStats keeps the camera's own
-// values; without a target the camera stays where it is.
+// blocks the line from the target (triggers and the target's own body never do). A
+// target without CamStats keeps the camera's own values; without a target the camera
+// stays where it is.
 //
 // The player may swing it around the target: the look axes ("Mouse X" and "Mouse Y":
 // the mouse, the gamepad's right stick), or a finger dragged on the free part of the
 // screen (put down on the right half, where the joystick's thumb is not, and on no
-// button), turn an orbit offset, yaw about the target's
-// up and pitch up or down within `orbitPitchMin`..`orbitPitchMax`. While the player
-// looks around the camera keeps its heading in the world when the target turns
-// under it, so walking toward where the camera looks turns the form and not the
-// view; `orbitReturnDelay` seconds after the last look input the offset eases back
-// to zero, behind the target again. With no offset the wanted place is the plain
-// one above. The offset stands still while the game is paused.
+// button), turn an orbit offset: yaw about the target's up and pitch within
+// `orbitPitchMin`..`orbitPitchMax`. While the player looks around, the camera keeps
+// its heading in the world when the target turns under it, so walking toward where
+// the camera looks turns the form and not the view; `orbitReturnDelay` seconds after
+// the last look input the offset eases back to zero, behind the target again. With
+// no offset the wanted place is the plain one above. The offset stands still while
+// the game is paused. The look input swings the camera along its arc around the
+// focus at once, so a quick turn of the view never cuts through the form; the rest
+// of the way to the wanted place is eased as above.
 //
-// The look input swings the camera along its arc around the focus at once, so a
-// quick turn of the view never cuts through the form; the rest of the way to the
-// wanted place is eased as above.
-//
-// With `takeOverView` the camera, when it comes on, starts from the view of the
-// camera shown until then (another form's, the dragon's walking one), or right at
-// its wanted place when there was none, so switching cameras is never a cut to a
-// stale place.
+// With `takeOverView` the camera, when it comes on, starts from where the camera
+// shown until then stood (another form's, the dragon's walking one), or right at its
+// wanted place when there was none, so switching cameras is never a cut to a stale
+// place.
 //
 // With `liftOverScenery`, scenery that blocks the line from the focus to the wanted
 // place first raises the view (in 10-degree steps, at most to 85 degrees above the
-// focus) until it sees past it,
-// and only pulls the camera in when no raise does; the raise eases up and down.
-// `maxLookLag` bounds how far the eased rotation may trail the look at the focus.
+// focus) until it sees past it, and only pulls the camera in when no raise does; the
+// raise eases up and down. A camera still on its way whose line to the focus is
+// blocked goes straight to the wanted place. `maxLookLag` bounds how far the eased
+// rotation may trail the look at the focus.
 //
 // `focusHeight` raises the point looked at and cast from above the target's origin
 // (0: the origin itself), so a walking form is framed by its middle and a pull-in
@@ -62,7 +62,7 @@ public:
     float rotationDamping = 10.f;
     Ref<CamStats> followStats;
 
-    float orbitYaw = 0.f;    // degrees, positive to the target's right
+    float orbitYaw = 0.f;    // degrees, positive turns the view to the right
     float orbitPitch = 0.f;  // degrees, positive above the plain place
     float orbitDegreesPerLook = 3.f;
     float orbitDegreesPerPixel = 0.25f;  // of a finger's drag
