@@ -48,7 +48,10 @@ void CameraSmoothFollow::TakeOverView() {
         if (&other->gameObject() == &gameObject()) continue;
         // From where that view was, turned to this camera's own focus at once: the
         // other camera may have looked elsewhere (ahead of a flying dragon).
-        const glm::vec3 from = other->transform().position();
+        glm::vec3 from = other->transform().position();
+        // Not from behind a wall (the car camera does not pull in): from the wanted place.
+        RaycastHit hit;
+        if (target && liftOverScenery && Blocked(Focus(), from, hit)) from = WantedPosition();
         const glm::vec3 toFocus = Focus() - from;
         transform().SetPositionAndRotation(
             from, glm::length(toFocus) > 1e-4f && target ? LookRotation(toFocus, target->up())

@@ -1,5 +1,8 @@
 #include "level/GameManager.h"
 
+#include "forms/AutoTorvo_Camera.h"
+#include "forms/CamStats.h"
+#include "forms/CameraSmoothFollow.h"
 #include "level/LevelStats.h"
 #include "level/ShowHide.h"
 #include "level/SpawnLocation.h"
@@ -244,7 +247,7 @@ void GameManager::Transformation(int player) {
     player_num = player;
     // The transformation camera comes on before the leaving form's camera goes off, so
     // some camera is showing at every moment.
-    if (known) FrameTransformation(Camera::main());
+    if (known) FrameTransformation(Camera::main(), destination);
     SetShown(generalUI, false, "GameManager.generalUI");
     GameObject* model = robotTransform.Get();
     Animator* animator = model ? model->GetComponent<Animator>() : nullptr;
@@ -282,10 +285,24 @@ void GameManager::Transformation(int player) {
     Invoke(&GameManager::FinishTransformation, kTransformationSeconds);
 }
 
-void GameManager::FrameTransformation(const Camera* from) {
+void GameManager::FrameTransformation(const Camera* from, GameObject* destination) {
     GameObject* camera = transformCamera.Get();
     if (!Present(camera != nullptr, "GameManager.transformCamera")) return;
     if (camera->activeInHierarchy()) return;  // a transformation asked for during one
+    // Far enough back for the form that comes out of it too (the bus is long), so the
+    // next form's camera takes over where it wants to be.
+    if (auto* follow = camera->GetComponent<CameraSmoothFollow>()) {
+        if (transformView_.x < 0.f) transformView_ = {follow->distance, follow->height};
+        glm::vec2 view = transformView_;
+        if (destination) {
+            if (auto* own = destination->GetComponent<AutoTorvo_Camera>())
+                view = glm::max(view, glm::vec2(own->distance, own->height));
+            else if (auto* stats = destination->GetComponent<CamStats>())
+                view = glm::max(view, glm::vec2(stats->distance, stats->height));
+        }
+        follow->distance = view.x;
+        follow->height = view.y;
+    }
     if (from && &from->gameObject() != camera)
         camera->transform().SetPositionAndRotation(from->transform().position(),
                                                    from->transform().rotation());

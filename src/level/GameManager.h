@@ -144,8 +144,9 @@ private:
     GameObject* Car();
     GameObject* Tree();
     void SetActivePlayer(GameObject* player);
-    // Shows the transformation camera where `from` looks from (when there is one).
-    void FrameTransformation(const Camera* from);
+    // Shows the transformation camera where `from` looks from (when there is one),
+    // set back as far as the camera of `destination` sits from it.
+    void FrameTransformation(const Camera* from, GameObject* destination);
     // Hides the transformation camera and starts `camera`'s shown cameras where it was.
     void HandBackView(const Ref<GameObject>& camera);
 
@@ -161,6 +162,8 @@ private:
     EnemySetInPlay GroundEnemySet();
 
     Coroutine typing_;
+    // The transformation camera's own distance and height, read on first use.
+    glm::vec2 transformView_{-1.f, -1.f};
 };
 
 }  // namespace rf

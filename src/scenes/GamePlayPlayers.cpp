@@ -237,7 +237,7 @@ GameObject& Tree(int number, glm::vec4 leaves) {
     AimPoint(at, 2.f);
     AimPoint(at, 2.f);
     Walker(tree, 120.f, 0.8f, 4.f, 5.f);
-    Stats(tree, 8.f, 4.f);
+    Stats(tree, 11.f, 5.f);
 
     auto& anim = tree.AddComponent<Animator>();
     anim.controller = TreeAnimatorController();
@@ -423,6 +423,8 @@ void BuildPlayerForms(GameManager& manager, UIManager& ui) {
     const int chosen = Engine::Current().store().GetInt("TreeIndex", 0);
     GameObject* tree = manager.treePlayer[chosen >= 0 && chosen < 6 ? chosen : 0].Get();
     manager.mainCamera = &FollowCamera("Main Camera", tree, false);
+    // A tree stands twice a robot's height: framed by its middle too.
+    manager.mainCamera->GetComponent<CameraSmoothFollow>()->focusHeight = 2.5f;
     TreePickups(tree->GetComponent<TreeDamage>());
 
     GameObject& dragonCameras = GameObject::Create("DragonCamera");

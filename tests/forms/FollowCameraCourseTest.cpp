@@ -157,6 +157,8 @@ protected:
     }
 };
 
+// Every form in turn: the robot walks, turns on the spot, looks round and steps back;
+// the car and the bus drive; the dragon walks, flies and lands; the tree turns and walks.
 TEST_F(FollowCameraCourseTest, WalkTurnDriveAndFlyKeepTheFormInView) {
     LoadLevel();
     world.ClearLogs();
@@ -205,9 +207,28 @@ TEST_F(FollowCameraCourseTest, WalkTurnDriveAndFlyKeepTheFormInView) {
     for (int i = 0; i < 400 && Manager().isDragonFly; ++i) Run("land", 0.02f);
     if (Button* down = ButtonNamed("DragonDown")) down->PointerUp();
     Click("DragonToRobot");
+    Run("back from the dragon", 3.5f);
+
+
+    Click("ToBUS");
+    Run("to the bus", 3.2f);
+    Axes(-0.4f, 1);
+    Run("bus drives", 3.f);
+    Axes(0, 0);
+    Click("TorvoToRobot");
+    Run("back from the bus", 3.2f);
+
+    Click("ToTREE");
+    Run("to the tree", 3.2f);
+    Axes(1, 0);
+    Run("tree turns", 1.f);
+    Axes(0, 1, -3.f);
+    Run("tree walks and looks", 2.f);
+    Axes(0, 0);
+    Click("TreeToRobot");
     Run("last transformation", 3.5f);
 
-    EXPECT_GT(framesChecked, 1000);
+    EXPECT_GT(framesChecked, 1700);
     EXPECT_EQ(framesFailed, 0) << firstFailure;
     EXPECT_FALSE(world.Logged("no camera in the scene"));
 }
