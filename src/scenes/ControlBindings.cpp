@@ -24,8 +24,10 @@ constexpr const char* kInfo = "LevelInfoPanel";
 
 std::vector<ControlBinding> Table() {
     return {
-        {"move", K::None, P::None, "W A S D, arrow keys", "left stick", "the joystick", {}},
-        {"look around", K::None, P::None, "mouse movement", "right stick", "drag", {}},
+        {"move: W S walk where the camera looks, A D turn", K::None, P::None, "W A S D, arrow keys",
+         "left stick", "the joystick", {}},
+        {"look round (eases back behind the form)", K::None, P::None,
+         "mouse movement", "right stick", "drag on the right half", {}},
         {"main attack (guns, fire breath)", K::Space, P::RightTrigger, "Space, left mouse button", "RT",
          "FIRE (hold)",
          {{"robot", kRobot, "FireGuns", true},

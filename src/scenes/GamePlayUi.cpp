@@ -247,6 +247,7 @@ void BuildDialogs(UIManager& ui) {
     ui.WinDialouge = &win.parent()->gameObject();
 
     Transform& lose = Dialog("LoseDialouge", canvas, "LEVEL FAILED", {520, 300});
+    ui.LoseReason = &Kit::Label("LoseReason", lose, kCenter, {0, 30}, {480, 40}, "", 28);
     DialogButtons(ui, lose, "Lose", 40);
     ui.LoseDialouge = &lose.parent()->gameObject();
 

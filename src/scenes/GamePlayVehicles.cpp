@@ -231,6 +231,13 @@ void BuildVehicles(GameManager& manager, VehicleCamera& camera) {
         manager.carPlayer.push_back(car);
     }
     GameObject& bus = Bus();
+    // The bus is long and tall: the car camera's own placement for it, further back
+    // and higher, so the whole bus stays in the picture.
+    auto& view = bus.AddComponent<AutoTorvo_Camera>();
+    view.camera = &camera;
+    view.distance = 14.f;
+    view.height = 5.5f;
+    view.TPSOffsetY = 1.8f;
     bus.SetActive(false);
     manager.busPlayer = &bus;
 }

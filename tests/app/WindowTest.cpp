@@ -207,9 +207,10 @@ TEST_P(RenderSmokeTest, TheLevelShowsItsInterfaceWhereTheLayoutPutsItOverTheWorl
     // edge, so the sky shows only above it.
     EXPECT_TRUE(p.Any(0, 0, 1280, 16, [](auto c) { return c[2] > c[0] + 20 && c[2] > 150; }))
         << "the sky";
-    // The player's robot in the middle, behind the objective: its white trim.
-    EXPECT_TRUE(p.Any(560, 95, 720, 170, [](auto c) {
-        return c[0] > 215 && c[1] > 215 && c[2] > 220 && c[2] - c[0] < 25;
+    // The player's robot in the middle, framed by the follow camera behind the
+    // objective: the steel of its feet just below the panel, lighter than the road.
+    EXPECT_TRUE(p.Any(560, 466, 720, 486, [](auto c) {
+        return c[0] > 70 && c[1] > 70 && c[2] > 70 && std::abs(c[2] - c[0]) < 20 && std::abs(c[1] - c[0]) < 20;
     })) << "the robot";
     std::set<std::array<int, 3>> colours;
     for (int y = 100; y < 700; y += 5)
