@@ -35,18 +35,11 @@ std::optional<KeyCode> KeyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// Floats as the shortest text that reads back to the same float.
-std::string Num(float v) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof(text), v);
-    return ec == std::errc() ? std::string(text, end) : "0";
-}
+// Numbers as the shortest text that reads back to the same value (fmt's default;
+// the browser's C++ library has no floating-point std::to_chars).
+std::string Num(float v) { return fmt::format("{}", v); }
 
-std::string NumD(double v) {
-    char text[40];
-    auto [end, ec] = std::to_chars(text, text + sizeof(text), v);
-    return ec == std::errc() ? std::string(text, end) : "0";
-}
+std::string NumD(double v) { return fmt::format("{}", v); }
 
 template <typename T>
 bool Parse(const std::string& text, T& out) {
