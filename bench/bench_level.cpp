@@ -21,8 +21,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+// Every allocation of the program is counted, so that a frame's allocations can be
+// read off as a counter.
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,7 +102,11 @@ struct Level {
 void BM_LevelFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     Level level(enemies);
+    const long long allocationsBefore = g_allocations.load();
     for (auto _ : state) level.Step();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - allocationsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["enemies"] = enemies;
     if (enemies > 0)
         state.counters["us_per_enemy"] = benchmark::Counter(
