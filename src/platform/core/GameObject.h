@@ -3,6 +3,8 @@
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
 
+#include <fmt/core.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -207,3 +209,12 @@ T* GameObject::GetComponentInParent() const {
 
 // Every user of objects needs their transforms.
 #include "platform/core/Transform.h"
+
+// A layer prints as its number.
+template <>
+struct fmt::formatter<rf::ObjectLayer> : fmt::formatter<int> {
+    template <typename Context>
+    auto format(const rf::ObjectLayer& layer, Context& ctx) const {
+        return fmt::formatter<int>::format(static_cast<int>(layer), ctx);
+    }
+};

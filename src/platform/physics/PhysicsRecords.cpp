@@ -28,7 +28,7 @@ std::uint64_t RelativeSerial(const Transform& t, const Transform* stop) {
 int LayerOf(const GameObject& o) {
     if (o.layer >= 0 && o.layer < 32) return o.layer;
     LogOnce(fmt::format("physics: \"{}\" is on layer {}, outside 0..31; it counts as layer 0",
-                        o.name, static_cast<int>(o.layer)));
+                        o.name, o.layer));
     return 0;
 }
 

@@ -4,6 +4,4 @@ namespace rf {
 
 DrawRegistry& DrawRegistry::Get() { return Engine::Current().Service<DrawRegistry>(); }
 
-
-
 }  // namespace rf

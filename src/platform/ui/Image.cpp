@@ -13,8 +13,6 @@ void Image::SetFillAmount(float value) {
 
 void Image::OnEnable() { UiRegistry::Get().images.Add(*this, pointerSlot_); }
 
-void Image::OnDisable() {
-    pointerSlot_.Leave();
-}
+void Image::OnDisable() { pointerSlot_.Leave(); }
 
 }  // namespace rf

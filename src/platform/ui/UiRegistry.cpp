@@ -9,8 +9,6 @@ namespace rf {
 
 UiRegistry& UiRegistry::Get() { return Engine::Current().Service<UiRegistry>(); }
 
-
-
 namespace {
 
 std::vector<const Transform*> PathFromRoot(const GameObject& o) {
