@@ -1,7 +1,9 @@
 // Cost of one level frame (logic, physics, navigation; nothing drawn) with the player
 // in each of its forms under scripted input: joystick held forward and a little to
-// the right, guns firing, and the form's climb held where it has one. Twenty enemies
-// stand around the player.
+// the right, guns firing, and the form's climb held where it has one. Twenty enemy
+// robots around the player are engaged with it (they chase it and shoot), and the
+// player cannot die, so every form is measured moving and fighting, never frozen.
+#include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
 #include "platform/core/Engine.h"
@@ -10,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/packages/TouchControls.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Prefab.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Clock.h"
@@ -19,12 +22,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 using namespace rf;
+
+// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
+// that counts of instructions (bench/count-instructions) cover the same frames in
+// each configuration.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
+
 
 enum class Form { Robot, Car, Tank, Helicopter, Jet, Bus, DragonWalking, DragonFlying, Tree };
 
@@ -47,11 +61,14 @@ struct Level {
         Input::AddSource(input);
         Step(30);
         GameManager& manager = *GameManager::instance;
+        manager.playerHealth = 1e9f;
         const glm::vec3 at = manager.RobotPlayer->transform().position();
+        std::vector<GameObject*> enemies;
         for (int i = 0; i < 20; ++i) {
             const float angle = 0.314f * static_cast<float>(i);
-            Instantiate(manager.enemies.front(), at + glm::vec3(std::cos(angle), 0, std::sin(angle)) * 25.f,
-                        glm::quat(1, 0, 0, 0));
+            enemies.push_back(Instantiate(manager.enemies.front(),
+                                          at + glm::vec3(std::cos(angle), 0, std::sin(angle)) * 25.f,
+                                          glm::quat(1, 0, 0, 0)));
         }
         switch (form) {
             case Form::Car: case Form::Tank: case Form::Helicopter: case Form::Jet: manager.Transformation(0); break;
@@ -61,6 +78,14 @@ struct Level {
             case Form::Robot: break;
         }
         Step(200);
+        // Engaged as the game engages them: the form entered their detection spheres.
+        if (GameObject* player = manager.activePlayer.Get())
+            if (Collider* body = player->GetComponentInChildren<Collider>())
+                for (GameObject* enemy : enemies)
+                    if (auto* shooter = enemy ? enemy->GetComponent<EnemyRobotShooter>() : nullptr)
+                        shooter->OnTriggerEnter(*body);
+        // The enemies come within range and the fight is on before anything is measured.
+        Step(180);
         if (form == Form::DragonFlying) manager.dragonplayer->GetComponent<DragonFlyController>()->FlyingDragon();
         input->SetAxis("Vertical", 1.f);
         input->SetAxis("Horizontal", 0.3f);
@@ -77,6 +102,10 @@ struct Level {
     }
 };
 
+// The measured frame, never inlined, so that bench/count-instructions can count it
+// alone (its FUNCTION argument: MeasuredFrame).
+[[gnu::noinline]] void MeasuredFrame(Level& level) { level.Step(); }
+
 void BM_LevelFrame(benchmark::State& state) {
     Level level(static_cast<Form>(state.range(0)));
     GameObject* player = GameManager::instance->activePlayer.Get();
@@ -85,7 +114,7 @@ void BM_LevelFrame(benchmark::State& state) {
     float moved = 0.f;
     int frame = 0;
     for (auto _ : state) {
-        level.Step();
+        MeasuredFrame(level);
         // Every 5 s the form is put back where it began (it would leave the city), and
         // the countdown is kept from ending the level.
         if (++frame % 300 == 0) {
@@ -93,14 +122,16 @@ void BM_LevelFrame(benchmark::State& state) {
             moved = std::max(moved, glm::length(player->transform().position() - start));
             player->transform().SetPositionAndRotation(start + glm::vec3(0, 0.5f, 0), facing);
             if (TimerUI::instance) TimerUI::instance->myTime = 120.f;
+            GameManager::instance->playerHealth = 1e9f;
             state.ResumeTiming();
         }
     }
     state.counters["moved_m_per_5s"] = moved;
     state.counters["timescale"] = Time::timeScale();
+    state.counters["alive"] = GameManager::instance ? GameManager::instance->num : 0;
     state.counters["objects"] = static_cast<double>(level.engine->activeScene().Objects().size());
 }
-BENCHMARK(BM_LevelFrame)
+BENCHMARK(BM_LevelFrame)->Apply(FixedIterations)
     ->DenseRange(0, 8)
     ->ArgNames({"form"})
     ->Unit(benchmark::kMicrosecond);

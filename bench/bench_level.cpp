@@ -4,7 +4,15 @@
 // with the bullets' contacts, the crowd, animation; the renderer and audio are the
 // null ones. The robots start on a ring 25 to 45 m from the player and are measured
 // after 3 s, when the first have come within range; the player cannot die
-// and the countdown does not run out.
+// and the countdown does not run out. Beside the total, each frame's time is split
+// into physics (the step and its contact calls), navigation (the crowd) and the
+// game's own code.
+//
+// In the same run, the references the level's goals are measured against: the same
+// level without its play-area trigger; the level reached through the menu (the ad
+// mediator lives on); a menu frame; a frozen level frame (time scale 0); and start-up,
+// from an empty engine to the first frame of the level or the menu, with the
+// layout's navmesh built by Recast and with it kept from an earlier run.
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
@@ -12,21 +20,27 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Prefab.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Time.h"
 #include "scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 
 // Every allocation of the program is counted, so that a frame's allocations can be
 // read off as a counter.
@@ -49,24 +63,55 @@ namespace {
 
 using namespace rf;
 
+// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
+// that counts of instructions (bench/count-instructions) cover the same frames in
+// each configuration.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
+
+
 constexpr float kFrame = 0.02f;
+
+// The measured work of every benchmark below goes through these two functions, never
+// inlined, so that an instruction count can be taken of them alone:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/rel/bench_level ...
+// (bench/count-instructions does this and divides by the iterations).
+[[gnu::noinline]] void MeasuredFrame(Engine& engine, ManualClock& clock) {
+    clock.Advance(kFrame);
+    engine.Tick();
+}
+
+std::unique_ptr<Engine> MakeEngine(ManualClock*& clock) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    auto c = std::make_unique<ManualClock>();
+    clock = c.get();
+    EngineOptions options;
+    options.clock = std::move(c);
+    options.store = KeyValueStore::OpenInMemory();
+    options.seed = 7;
+    auto engine = std::make_unique<Engine>(std::move(options));
+    engine->store().SetInt("IsFirstTime", 1);
+    RegisterGameScenes(*engine);
+    return engine;
+}
 
 struct Level {
     ManualClock* clock = nullptr;
     std::unique_ptr<Engine> engine;
     int engaged = 0;
 
-    explicit Level(int enemies) {
-        Log::SetMinimumLevel(LogLevel::Error);
-        auto c = std::make_unique<ManualClock>();
-        clock = c.get();
-        EngineOptions options;
-        options.clock = std::move(c);
-        options.store = KeyValueStore::OpenInMemory();
-        options.seed = 7;
-        engine = std::make_unique<Engine>(std::move(options));
-        RegisterGameScenes(*engine);
+    // `viaMenu`: the menu runs for 10 s first and the level is loaded from it.
+    explicit Level(int enemies, bool playArea = true, bool viaMenu = false) {
+        engine = MakeEngine(clock);
+        if (viaMenu) {
+            engine->LoadSceneNow(*engine->FindScene("MainMenu"));
+            for (int i = 0; i < static_cast<int>(10.f / kFrame); ++i) Step();
+        }
         engine->LoadSceneNow(*engine->FindScene("GamePlay"));
+        if (!playArea)
+            if (GameObject* area = GameObject::Find("PlayArea")) area->SetActive(false);
         Step();
 
         GameManager& manager = *GameManager::instance;
@@ -99,11 +144,28 @@ struct Level {
     }
 };
 
+// Runs the frames and reports where their time went.
+void Measure(benchmark::State& state, Level& level) {
+    FrameTimings sum;
+    for (auto _ : state) {
+        MeasuredFrame(*level.engine, *level.clock);
+        const FrameTimings& t = level.engine->timings();
+        sum.physics += t.physics;
+        sum.navigation += t.navigation;
+        sum.logic += t.logic;
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    // Wall time, as the engine's frame timings measure it.
+    state.counters["physics_us"] = sum.physics * 1000.0 / n;
+    state.counters["navigation_us"] = sum.navigation * 1000.0 / n;
+    state.counters["game_us"] = sum.logic * 1000.0 / n;
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
-    Level level(enemies);
+    Level level(enemies, state.range(1) != 0);
     const long long allocationsBefore = g_allocations.load();
-    for (auto _ : state) level.Step();
+    Measure(state, level);
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations.load() - allocationsBefore) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -114,7 +176,83 @@ void BM_LevelFrame(benchmark::State& state) {
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["alive"] = GameManager::instance ? GameManager::instance->num : 0;
 }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Apply(FixedIterations)
+    ->ArgNames({"enemies", "play_area"})
+    ->Args({0, 1})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// The empty level, loaded directly or from the menu (the ad mediator lives on).
+void BM_LevelThroughMenu(benchmark::State& state) {
+    Level level(0, true, state.range(0) != 0);
+    Measure(state, level);
+}
+BENCHMARK(BM_LevelThroughMenu)->Apply(FixedIterations)->ArgNames({"via_menu"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A menu frame (the mediator's passes and both ad networks running) against a frozen
+// level frame (time scale 0: no steps; what remains is the frame's fixed cost).
+void BM_MenuFrame(benchmark::State& state) {
+    ManualClock* clock = nullptr;
+    auto engine = MakeEngine(clock);
+    engine->LoadSceneNow(*engine->FindScene("MainMenu"));
+    for (int i = 0; i < static_cast<int>(10.f / kFrame); ++i) {
+        clock->Advance(kFrame);
+        engine->Tick();
+    }
+    for (auto _ : state) MeasuredFrame(*engine, *clock);
+}
+BENCHMARK(BM_MenuFrame)->Apply(FixedIterations)->Unit(benchmark::kMicrosecond);
+
+void BM_FrozenLevelFrame(benchmark::State& state) {
+    Level level(0);
+    Time::SetTimeScale(0.f);
+    for (auto _ : state) MeasuredFrame(*level.engine, *level.clock);
+}
+BENCHMARK(BM_FrozenLevelFrame)->Apply(FixedIterations)->Unit(benchmark::kMicrosecond);
+
+// From an empty engine to the end of the first frame of a scene. `kept`: the navmesh
+// folder holds the layout's navmesh from an earlier run (a fresh engine each time, so
+// nothing is kept in memory).
+[[gnu::noinline]] std::unique_ptr<Engine> MeasuredStartUp(const char* scene,
+                                                           const std::filesystem::path& folder) {
+    ManualClock* clock = nullptr;
+    auto engine = MakeEngine(clock);
+    if (!folder.empty()) NavMeshCache::Current().SetFolder(folder);
+    engine->LoadSceneNow(*engine->FindScene(scene));
+    MeasuredFrame(*engine, *clock);
+    return engine;
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+    const char* scene = state.range(0) == 0 ? "GamePlay" : "MainMenu";
+    const bool kept = state.range(1) != 0;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("robotforms-bench-navmesh-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    if (kept) {
+        ManualClock* clock = nullptr;
+        auto engine = MakeEngine(clock);
+        NavMeshCache::Current().SetFolder(folder);
+        engine->LoadSceneNow(*engine->FindScene(scene));
+    }
+    for (auto _ : state) {
+        std::unique_ptr<Engine> engine = MeasuredStartUp(scene, kept ? folder : std::filesystem::path());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FirstFrame)->Apply(FixedIterations)
+    ->ArgNames({"menu", "kept_navmesh"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,13 @@
 // particles of the frame. Needs a display (run under xvfb-run); skipped without one.
 // With ROBOTFORMS_BENCH_SHOT=FILE.png the last frame is saved, to look at the scene.
 //
+// Beside each, in the same run and round by round, the floor: the same frame with
+// every solid drawn by a minimal program (its flat colour, no lighting, no pattern,
+// no fog), the same triangles covering the same pixels. The ratio of the two is what
+// the look's shading costs. The busy level and the shipped level scene ("GamePlay" as
+// it starts) are both measured at 1280 x 720, the 3D view at full scale; the shipped
+// level also with the 3D view at lower render scales.
+//
 // And the mixer's cost: 32 playing sources mixed into one 10 ms buffer.
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/Mixer.h"
@@ -18,6 +25,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Window.h"
 #include "platform/time/Clock.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SceneKit.h"
 #include "scenes/models/Effects.h"
 #include "scenes/models/Models.h"
@@ -91,6 +99,53 @@ void BuildBusyLevel() {
                                                   glm::vec3(0, 1, 0)));
 }
 
+// Frames of the loaded scene, ours and the floor in turn; times are the engine's
+// render time of each frame (drawing and showing it).
+void RenderRounds(benchmark::State& state, Engine& engine, ManualClock& manual, Window& window,
+                  float scale = 1.f) {
+    GlRenderer& renderer = window.renderer();
+    renderer.renderScale = scale;
+    for (int i = 0; i < 90; ++i) {  // the effects fill up
+        manual.Advance(1.0 / 60.0);
+        engine.Tick();
+    }
+    double logic = 0.0, ours = 0.0, floor = 0.0;
+    for (auto _ : state) {
+        for (const bool flat : {false, true}) {
+            renderer.floorShading = flat;
+            manual.Advance(1.0 / 60.0);
+            engine.Tick();
+            (flat ? floor : ours) += engine.timings().render;
+            if (!flat) logic += engine.timings().logic;
+        }
+    }
+    renderer.floorShading = false;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["logic_ms"] = logic / frames;
+    state.counters["render_ms"] = ours / frames;
+    state.counters["floor_ms"] = floor / frames;
+    state.counters["to_floor"] = floor > 0.0 ? ours / floor : 0.0;
+    const RenderStats& stats = window.lastStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["solids"] = static_cast<double>(stats.meshes);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["particles"] = static_cast<double>(stats.particles);
+}
+
+std::unique_ptr<Window> OpenWindow(benchmark::State& state, Engine& engine, bool gles) {
+    std::string error;
+    WindowSettings settings;
+    settings.vsync = false;
+    settings.gles = gles;
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return nullptr;
+    }
+    window->Attach(engine);
+    return window;
+}
+
 void BM_RenderBusyLevel(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::Error);
     const bool gles = state.range(0) != 0;
@@ -99,41 +154,43 @@ void BM_RenderBusyLevel(benchmark::State& state) {
     EngineOptions options;
     options.clock = std::move(clock);
     Engine engine(std::move(options));
-    std::string error;
-    WindowSettings settings;
-    settings.vsync = false;
-    settings.gles = gles;
-    std::unique_ptr<Window> window = Window::Open(settings, error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    window->Attach(engine);
+    std::unique_ptr<Window> window = OpenWindow(state, engine, gles);
+    if (!window) return;
     engine.RegisterScene("BusyLevel", 0, BuildBusyLevel);
     engine.LoadSceneNow(*engine.FindScene("BusyLevel"));
-    for (int i = 0; i < 90; ++i) {  // the effects fill up
-        manual.Advance(1.0 / 60.0);
-        engine.Tick();
-    }
-    double logic = 0.0, render = 0.0;
-    for (auto _ : state) {
-        manual.Advance(1.0 / 60.0);
-        engine.Tick();
-        logic += engine.timings().logic;
-        render += engine.timings().render;
-    }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["logic_ms"] = logic / frames;
-    state.counters["render_ms"] = render / frames;
-    const RenderStats& stats = window->lastStats();
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["solids"] = static_cast<double>(stats.meshes);
-    state.counters["particles"] = static_cast<double>(stats.particles);
+    RenderRounds(state, engine, manual, *window);
     state.SetLabel(gles ? "OpenGL ES 3.0" : "OpenGL 3.3");
     if (const char* shot = std::getenv("ROBOTFORMS_BENCH_SHOT"))
         window->SaveScreenshot(std::string(shot) + (gles ? "-gles.png" : ".png"));
 }
 BENCHMARK(BM_RenderBusyLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderShippedLevel(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    auto clock = std::make_unique<ManualClock>();
+    ManualClock& manual = *clock;
+    EngineOptions options;
+    options.clock = std::move(clock);
+    Engine engine(std::move(options));
+    std::unique_ptr<Window> window = OpenWindow(state, engine, false);
+    if (!window) return;
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(*engine.FindScene("GamePlay"));
+    const float scale = static_cast<float>(state.range(0)) / 100.f;
+    RenderRounds(state, engine, manual, *window, scale);
+    state.counters["render_scale"] = scale;
+    state.SetLabel("OpenGL 3.3");
+    if (const char* shot = std::getenv("ROBOTFORMS_BENCH_SHOT"))
+        window->SaveScreenshot(std::string(shot) + "-level.png");
+}
+// At full scale, and with the 3D view at three quarters and half the window's size.
+BENCHMARK(BM_RenderShippedLevel)
+    ->ArgNames({"scale_percent"})
+    ->Arg(100)
+    ->Arg(75)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_MixSources(benchmark::State& state) {
     Mixer mixer;

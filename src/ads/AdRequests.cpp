@@ -10,6 +10,7 @@ struct AdRegistry : EngineModule {
     AdService* service = nullptr;
     int interstitials = 0;
     int banners = 0;
+    std::function<std::string()> gate;
 };
 
 AdRegistry& Registry() { return Engine::Current().Service<AdRegistry>(); }
@@ -19,6 +20,11 @@ AdRegistry& Registry() { return Engine::Current().Service<AdRegistry>(); }
 void AdRequests::CallNexad_Polyad_Interstitial() {
     AdRegistry& registry = Registry();
     ++registry.interstitials;
+    if (registry.gate)
+        if (const std::string reason = registry.gate(); !reason.empty()) {
+            Log::Info("ad request: interstitial held back: {}", reason);
+            return;
+        }
     if (registry.service)
         registry.service->CallNexad_Polyad_Interstitial();
     else
@@ -32,6 +38,10 @@ void AdRequests::CallNexadBanner() {
         registry.service->CallNexadBanner();
     else
         Log::Info("ad request: banner");
+}
+
+void AdRequests::SetInterstitialGate(std::function<std::string()> reasonToHold) {
+    Registry().gate = std::move(reasonToHold);
 }
 
 void AdRequests::Register(AdService* service) { Registry().service = service; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace rf {
 
 // What serves advertising requests: the ad mediator registers itself as one.
@@ -25,6 +28,10 @@ public:
     // The service stays registered until it unregisters itself (in its OnDestroy) or
     // another registers.
     static void Register(AdService* service);
+    // A scene that must not be covered by a full-screen ad at some moments (a level
+    // while it runs or while the robot changes form) says why through this: a
+    // non-empty answer holds the interstitial back (logged, still counted as asked).
+    static void SetInterstitialGate(std::function<std::string()> reasonToHold);
     static void Unregister(AdService* service);
     static AdService* Registered();
 

@@ -1,8 +1,11 @@
 #include "app/GameSession.h"
 
+#include "app/StopSignal.h"
+#include "app/RunInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/GameScenes.h"
 
@@ -41,9 +44,13 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
         options.saveDir.empty() ? KeyValueStore::DefaultSaveDir() : options.saveDir;
     engineOptions.store =
         KeyValueStore::OpenFile(saveDir / std::string(KeyValueStore::kSaveFileName));
+    MarkSaveOpened();
     engineOptions.seed = seed;
     Engine engine(std::move(engineOptions));
+    // Each layout's navmesh is built once and kept beside the save.
+    NavMeshCache::Current().SetFolder(saveDir / "navmesh");
     if (hooks.attach) hooks.attach(engine);
+    if (report.input) report.input->Attach(engine, seed, options.scene, hooks.windowed);
     if (options.offline) Device::SetInternetReachability(NetworkReachability::NotReachable);
     RegisterGameScenes(engine);
 
@@ -61,6 +68,7 @@ RunResult RunGameSession(const Options& options, std::unique_ptr<Clock> clock,
     engine.LoadSceneNow(*entry);
 
     const FramesRun run = hooks.play ? hooks.play(engine) : FramesRun{};
+    if (report.input) report.input->Finish();
     result.summary = {
         {"scene", engine.activeScene().name()},
         {"seconds", Milliseconds(run.seconds)},

@@ -13,6 +13,7 @@ namespace rf {
 
 class Clock;
 class Engine;
+class RunInput;
 
 // What the scene in play adds to the summary line (the level report, the menu's).
 using ReportExtension = std::function<void(nlohmann::json&)>;
@@ -23,6 +24,8 @@ struct SessionReport {
     // Whether the scene in play has reached its end (a level won, lost or out of
     // time); a headless run with --stop-at-end stops in that frame.
     std::function<bool()> ended;
+    // The autopilot, a recording or a replay joining the input; none: the devices only.
+    RunInput* input = nullptr;
 };
 
 struct RunResult {
@@ -41,6 +44,8 @@ struct SessionHooks {
     // Called on the new engine before anything else uses it (a window joins the
     // frame here, ahead of the input).
     std::function<void(Engine&)> attach;
+    // Whether the run has a window (a recording then hears its focus).
+    bool windowed = false;
     // Plays frames until the run is over.
     std::function<FramesRun(Engine&)> play;
 };

@@ -61,6 +61,26 @@ std::string Seconds(Options& o, const std::string& v) {
     return {};
 }
 
+bool ParseCount(const std::string& text, int lo, int hi, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= lo && out <= hi;
+}
+
+// "classic", "tank", "air", "advanced" or "free", with ":V" for the variant (0 to 2).
+std::string AutoplayMode(Options& o, const std::string& v) {
+    const size_t colon = v.find(':');
+    const std::string name = v.substr(0, colon);
+    const bool known = name == "classic" || name == "tank" || name == "air" || name == "advanced" || name == "free";
+    int variant = 0;
+    if (!known || (colon != std::string::npos && !ParseCount(v.substr(colon + 1), 0, 2, variant)))
+        return "--autoplay-mode needs classic, tank, air, advanced or free (air:0 to air:2, advanced:0 to "
+               "advanced:2), not \"" + v + "\"";
+    o.autoplayMode = name;
+    o.autoplayVariant = variant;
+    return {};
+}
+
 std::string FrameRate(Options& o, const std::string& v) {
     if (!ParseNumber(v, o.frameRate) || o.frameRate < 1 || o.frameRate > 1000)
         return "--frame-rate needs 1 to 1000 frames per second, not \"" + v + "\"";
@@ -80,6 +100,32 @@ const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--headless", "", [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
         {"--autoplay", "", [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
+        {"--autoplay-levels", "a number of levels",
+         [](Options& o, const std::string& v) {
+             if (!ParseCount(v, 1, 100000, o.autoplayLevels))
+                 return "--autoplay-levels needs 1 to 100000 levels, not \"" + v + "\"";
+             o.autoplay = true;
+             return std::string();
+         }},
+        {"--autoplay-mode", "a mode", AutoplayMode},
+        {"--autoplay-level", "a level number",
+         [](Options& o, const std::string& v) {
+             if (!ParseCount(v, 1, 19, o.autoplayLevel))
+                 return "--autoplay-level needs a level from 1 to 19, not \"" + v + "\"";
+             return std::string();
+         }},
+        {"--record", "a file name",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--record needs a file name");
+             o.record = v;
+             return std::string();
+         }},
+        {"--replay", "a file name",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("--replay needs a file name");
+             o.replay = v;
+             return std::string();
+         }},
         {"--scene", "a scene name",
          [](Options& o, const std::string& v) {
              if (v.empty()) return std::string("--scene needs a scene name, not an empty one");
@@ -87,6 +133,17 @@ const std::vector<Flag>& Flags() {
              return std::string();
          }},
         {"--seconds", "a number of seconds", Seconds},
+        {"--frames", "a number of frames",
+         [](Options& o, const std::string& v) {
+             long long frames = 0;
+             const char* end = v.data() + v.size();
+             auto [ptr, ec] = std::from_chars(v.data(), end, frames);
+             if (ec != std::errc() || ptr != end || frames < 1 || frames > 100'000'000)
+                 return "--frames needs a whole number of frames from 1 to 100000000, not \"" + v +
+                        "\"";
+             o.frames = frames;
+             return std::string();
+         }},
         {"--stop-at-end", "", [](Options& o, const std::string&) { o.stopAtEnd = true; return std::string(); }},
         {"--frame-rate", "frames per second", FrameRate},
         {"--seed", "a whole number", Seed},
@@ -137,6 +194,8 @@ const std::vector<Flag>& Flags() {
 std::string CheckTogether(const Options& o) {
     if (!o.shots.empty() && o.every <= 0) return "--shots needs --every S";
     if (o.shots.empty() && o.every > 0) return "--every needs --shots DIR";
+    if (!o.replay.empty() && o.autoplay) return "--replay plays a recording; it does not take --autoplay";
+    if (!o.replay.empty() && o.replay == o.record) return "--record and --replay name the same file";
     // Beyond 2^53 frames a double no longer counts them one by one.
     if (o.seconds * o.frameRate > 9.0e15)
         return fmt::format("--seconds {} is more than a run can count", o.seconds);
@@ -150,14 +209,59 @@ std::string CheckTogether(const Options& o) {
 
 }  // namespace
 
+namespace {
+
+// An error quotes what was typed; a control byte in it (a line break, an escape)
+// would split the one-line error or reach the terminal as a command.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            line += fmt::format("\\x{:02x}", byte);
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+ParseResult Parse(const std::vector<std::string>& args);
+
+}  // namespace
+
 ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result = Parse(args);
+    result.error = OneLine(result.error);
+    return result;
+}
+
+namespace {
+
+ParseResult Parse(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
+    bool wordsOnly = false;  // after "--": every word belongs to the store command
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (wordsOnly) {
+            o.command.push_back(a);
+            continue;
+        }
+        if (a == "--" && !o.command.empty()) {
+            wordsOnly = true;
+            continue;
+        }
         const Flag* flag = nullptr;
         for (const Flag& f : Flags())
             if (a == f.name) flag = &f;
+        // Within `store set KEY VALUE` these would be mistaken for the value the
+        // player means; said, not obeyed, so that nothing runs that was not asked.
+        if (flag && o.command.size() >= 2 && (a == "--help" || a == "-h" || a == "--version")) {
+            result.error = a + " after `store " + o.command[1] +
+                           "` is not a value; put -- before a value that starts with -";
+            return result;
+        }
         if (flag) {
             std::string value;
             if (!flag->valueName.empty()) {
@@ -182,9 +286,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.command.push_back(a);
         }
     }
+    // Levels in a row end the run themselves: the time is only a bound.
+    if (o.autoplayLevels > 0 && !o.secondsGiven) o.seconds = kMaxSecondsWithoutStop;
     result.error = CheckTogether(o);
     return result;
 }
+
+}  // namespace
 
 std::string UsageText(const std::string& startScene, const std::vector<std::string>& scenes) {
     std::string names;
@@ -192,13 +300,22 @@ std::string UsageText(const std::string& startScene, const std::vector<std::stri
     return fmt::format(
         R"(usage: robotforms [options]
        robotforms store list|get KEY|set KEY VALUE [int|float|text]|delete KEY|repair [--save-dir DIR]
+       (a VALUE that starts with - goes after --: store set KEY -- -VALUE)
 
   --headless        run without a window, as fast as it can, and print a JSON summary
-  --autoplay        accepted for the bot that will drive the input; no bot plays yet
+  --autoplay        the autopilot plays, through the same input a player has
+  --autoplay-levels N  the autopilot plays N levels (or highway runs) in a row, a
+                    summary line each, then the run ends
+  --autoplay-mode M the mode it picks: classic (default), tank, air[:V],
+                    advanced[:V] or free
+  --autoplay-level N  the level it picks (default: the highest unlocked)
+  --record FILE     write every input of the run to FILE (a text recording)
+  --replay FILE     play a recording back, with its seed, scene and frame lengths
   --scene NAME      start in this scene instead of the start scene ({})
   --seconds S       simulated seconds of a headless run (default 5, at most a day
                     without --stop-at-end); real seconds of a windowed run (default:
                     until the window is closed)
+  --frames N        end the run after N frames, whatever the machine's speed
   --stop-at-end     end a headless level run in the frame the level is won, lost or
                     out of time
   --frame-rate HZ   frames per simulated second of a headless run (default 60)

@@ -12,12 +12,22 @@ namespace rf {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    // The autopilot's choices: levels to play in a row (0: no end of its own), the
+    // mode and its variant it picks in the menu, the level (0: the highest unlocked).
+    int autoplayLevels = 0;
+    std::string autoplayMode = "classic";
+    int autoplayVariant = 0;
+    int autoplayLevel = 0;
+    // Input written to, or played back from, a recording.
+    std::filesystem::path record;
+    std::filesystem::path replay;
     bool offline = false;
     bool verbose = false;         // info lines too: toasts, the ad mediator's passes
     bool stopAtEnd = false;       // a headless level run ends with the level's outcome
     std::string scene;            // empty: the start scene
     double seconds = 5.0;         // simulated seconds of a headless run
     bool secondsGiven = false;    // --seconds was given: a windowed run ends after it too
+    long long frames = 0;         // --frames: the run ends after this many frames; 0: no bound
     double frameRate = 60.0;      // frames per simulated second of a headless run
     std::optional<std::uint64_t> seed;
     std::filesystem::path saveDir;  // empty: the default save folder

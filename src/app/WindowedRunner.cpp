@@ -1,6 +1,7 @@
 #include "app/WindowedRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "app/RunInput.h"
 #include "app/StopSignal.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/audio/Audio.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/Host.h"
 #include "platform/render/Window.h"
 #include "platform/time/Clock.h"
 #include "progress/SoundSettings.h"
@@ -61,6 +63,7 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
 
     bool screenshotFailed = false;
     SessionHooks hooks;
+    hooks.windowed = true;
     hooks.attach = [&](Engine& engine) {
         window->Attach(engine);
         StartSound(options, engine);
@@ -73,7 +76,7 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
         long long frames = 0;
         int shots = 0;
         double nextShot = options.every;
-        do {
+        auto frame = [&] {
             engine.Tick();
             ++frames;
             if (!options.shots.empty() && engine.time().realtime >= nextShot) {
@@ -81,13 +84,20 @@ RunResult RunWindowed(const Options& options, const SessionReport& report) {
                 window->SaveScreenshot(file);
                 nextShot += options.every;
             }
-                } while (!engine.quitRequested() && StopSignal() == 0 &&
-                 !(options.secondsGiven && engine.time().realtime >= options.seconds) &&
-                 !(options.stopAtEnd && report.ended && report.ended()));
-        if (!options.screenshot.empty())
-            screenshotFailed = !window->SaveScreenshot(options.screenshot);
-        // The sound device goes before the window and the engine's sources.
-        Audio::SetBackend(nullptr);
+            return !engine.quitRequested() && StopSignal() == 0 &&
+                   !(options.frames > 0 && frames >= options.frames) &&
+                   !(options.secondsGiven && engine.time().realtime >= options.seconds) &&
+                   !(options.stopAtEnd && report.ended && report.ended()) &&
+                   !(report.input && report.input->autopilotDone());
+        };
+        auto finish = [&] {
+            if (!options.screenshot.empty())
+                screenshotFailed = !window->SaveScreenshot(options.screenshot);
+            // The sound device goes before the window and the engine's sources.
+            Audio::SetBackend(nullptr);
+        };
+        // In a browser the frames are the page's and this does not return.
+        Host::RunFrames(frame, finish);
         return FramesRun{frames, engine.time().realtime};
     };
     RunResult result = RunGameSession(options, std::make_unique<SteadyClock>(), hooks, report);

@@ -1,8 +1,10 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/RunInput.h"
 #include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommand.h"
 #include "scenes/GameScenes.h"
@@ -13,25 +15,24 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace {
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace rf;
+    InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "robotforms: " << parsed.error << " (see robotforms --help)\n";
         return kExitUsage;
     }
-    const Options& options = parsed.options;
+    RunInput input;
+    std::string inputError;
+    // The autopilot's lines go to standard output ahead of the summary line.
+    if (!input.Prepare(parsed.options, [](const std::string& line) { std::cout << line << std::endl; },
+                       inputError)) {
+        std::cerr << "robotforms: " << inputError << "\n";
+        return kExitFailure;
+    }
+    const Options options = input.Adjust(parsed.options);
     if (options.help) {
         std::cout << UsageText(StartSceneName(), GameSceneNames());
         return kExitOk;
@@ -47,13 +48,14 @@ int main(int argc, char** argv) {
         return RunStoreCommand(words, saveDir, std::cout, std::cerr);
     }
 
-    InstallStopSignals();
-    const bool windowed = !options.headless && HasDisplay();
+    Host::KeepSaves();
+    const bool windowed = !options.headless && Host::hasDisplay();
     if (!options.headless && !windowed) Log::Info("no display; playing headless");
     Log::SetMinimumLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     SessionReport report;
     report.extend = [](nlohmann::json& summary) { summary.update(SceneReport()); };
     report.ended = [] { return LevelHasEnded(); };
+    report.input = &input;
     RunResult result = windowed ? RunWindowed(options, report) : RunHeadless(options, report);
     if (const int signal = StopSignal(); signal != 0) {
         result.summary["stopped_by"] = signal == SIGINT ? "SIGINT" : "SIGTERM";

@@ -23,7 +23,7 @@ void SpriteChanger::SelectRandomEffect() {
     do {
         if (static_cast<int>(previous.size()) >= count) previous.clear();
         a = Random::Range(0, count);
-    } while (std::ranges::find(previous, a) != previous.end() || a == last);
+    } while (std::find(previous.begin(), previous.end(), a) != previous.end() || a == last);
     previous.push_back(a);
     last = a;
     if (mat) mat->material.texture = sprites[static_cast<size_t>(a)];

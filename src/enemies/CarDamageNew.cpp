@@ -22,9 +22,14 @@ void CarDamageNew::ReduceEnemyHealth(float damage) {
     Destroy(&gameObject());
 }
 
+void CarDamageNew::ApplyDamage(DamageRecord record) {
+    ReduceEnemyHealth(static_cast<float>(record.amount));
+}
+
 const OpTable* CarDamageNew::Operations() const {
-    static const OpTable table =
-        OpTable::For<CarDamageNew>().Add("ReduceEnemyHealth", &CarDamageNew::ReduceEnemyHealth);
+    static const OpTable table = OpTable::For<CarDamageNew>()
+                                     .Add("ReduceEnemyHealth", &CarDamageNew::ReduceEnemyHealth)
+                                     .Add("ApplyDamage", &CarDamageNew::ApplyDamage);
     return &table;
 }
 

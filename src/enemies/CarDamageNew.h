@@ -18,6 +18,8 @@ public:
     bool dead = false;
 
     void ReduceEnemyHealth(float damage);
+    // The weapon package's hit: the player's shots and blasts lose it their amount.
+    void ApplyDamage(DamageRecord record);
 
     const OpTable* Operations() const override;
 };

@@ -32,21 +32,25 @@ void DamageManager::ApplyDamage(int damage) {
     if (HP < 0 || !gameObject().activeInHierarchy()) return;
     HP -= damage;
     if (HP <= 0 && !hitcar) {
-        Die();
+        // Marked first, so a hit that arrives while the death steps run does not die twice.
         hitcar = true;
+        Die();
     }
 }
 
 void DamageManager::Die() {
     SpawnDeathEffects(transform(), Effect, EffectPooled, destroyedvehicle);
+    // "OnDead" goes out while the object is still shown: a hidden or pooled object
+    // hears no message.
     if (objPool) {
+        gameObject().SendMessage("OnDead");
         objPool->ReturnToPool();
     } else {
         if (mode != 1)
             if (UIManager* ui = UIManager::instance.Get()) ui->AddToReward(kReward);
+        gameObject().SendMessage("OnDead");
         gameObject().SetActive(false);
     }
-    gameObject().SendMessage("OnDead");
 }
 
 const OpTable* DamageManager::Operations() const {

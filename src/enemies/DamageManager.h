@@ -9,8 +9,9 @@ namespace rf {
 // A simple target of the player's weapons (traffic cars, barrels): 20 hit points from
 // each time it is enabled. At 0 or below it dies once: its explosion and then its
 // wreck, then back to its pool when it came from one, else 50 points through the
-// reward without replacement (none in tank mode) and the object hidden; then "OnDead"
-// to its object. Negative hit points, or a hidden target, take no damage.
+// reward without replacement (none in tank mode) and the object hidden. "OnDead" goes
+// to its object just before it is hidden or pooled, while its components still hear
+// it. Negative hit points, or a hidden target, take no damage.
 //
 // The wreck is spawned only together with an explosion, as in the game.
 class DamageManager : public Behaviour {

@@ -28,13 +28,14 @@ void DamageManager_TrafficCar::ApplyDamage(int damage) {
 void DamageManager_TrafficCar::Die() {
     if (UIManager* ui = UIManager::instance.Get()) ui->AddToReward(kReward);
     SpawnDeathEffects(transform(), Effect, EffectPooled, destroyedvehicle);
+    // While the car is still shown, so that its components hear it.
+    gameObject().SendMessage("OnDead");
     if (objPool) {
         objPool->ReturnToPool();
     } else {
         HP = temphp;
         gameObject().SetActive(false);
     }
-    gameObject().SendMessage("OnDead");
 }
 
 const OpTable* DamageManager_TrafficCar::Operations() const {

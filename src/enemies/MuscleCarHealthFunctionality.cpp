@@ -60,9 +60,15 @@ void MuscleCarHealthFunctionality::ReduceEnemyHealth(float damage) {
     }
 }
 
+void MuscleCarHealthFunctionality::ApplyDamage(DamageRecord record) {
+    ReduceEnemyHealth(static_cast<float>(record.amount));
+}
+
 const OpTable* MuscleCarHealthFunctionality::Operations() const {
-    static const OpTable table = OpTable::For<MuscleCarHealthFunctionality>().Add(
-        "ReduceEnemyHealth", &MuscleCarHealthFunctionality::ReduceEnemyHealth);
+    static const OpTable table =
+        OpTable::For<MuscleCarHealthFunctionality>()
+            .Add("ReduceEnemyHealth", &MuscleCarHealthFunctionality::ReduceEnemyHealth)
+            .Add("ApplyDamage", &MuscleCarHealthFunctionality::ApplyDamage);
     return &table;
 }
 

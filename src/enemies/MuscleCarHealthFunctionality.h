@@ -41,6 +41,8 @@ public:
 
     void Awake() override;
     void ReduceEnemyHealth(float damage);
+    // The weapon package's hit: the player's shots and blasts lose it their amount.
+    void ApplyDamage(DamageRecord record);
 
     const OpTable* Operations() const override;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/packages/racing/TrafficCar.h"
 #include "platform/scene/ObjectPool.h"
 
 namespace rf {
@@ -36,6 +37,13 @@ void TrafficCarSpawner::Check() {
         if (!at) continue;
         slot.car = ObjectPool::Get(car, at->position(), at->rotation());
         slot.goneFor = 0.f;
+        if (route.size() >= 2 && slot.car) {
+            auto* driver = slot.car->GetComponent<TrafficCar>();
+            if (!driver) driver = &slot.car->AddComponent<TrafficCar>();
+            driver->route = route;
+            driver->speed = speed;
+            driver->PlaceOnRoute(at->position());
+        }
     }
 }
 

@@ -2,15 +2,55 @@
 
 #include "platform/core/Component.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace rf {
 
 class CamStats;
+class MeshRenderer;
+struct RaycastHit;
 
 // A third-person camera that trails its target at a distance and height taken from
 // the target's CamStats (when it is enabled), eases toward the wanted place and
 // rotation each physics step, and pulls in to where scenery on the default layer
-// blocks the line from the target. A target without CamStats keeps the camera's own
-// values; without a target the camera stays where it is.
+// blocks the line from the target (triggers and the target's own body never do). A
+// target without CamStats keeps the camera's own values; without a target the camera
+// stays where it is.
+//
+// The player may swing it around the target: the look axes ("Mouse X" and "Mouse Y":
+// the mouse, the gamepad's right stick), or a finger dragged on the free part of the
+// screen (put down on the right half, where the joystick's thumb is not, and on no
+// button), turn an orbit offset: yaw about the target's up and pitch within
+// `orbitPitchMin`..`orbitPitchMax`. While the player looks around, the camera keeps
+// its heading in the world when the target turns under it, so walking toward where
+// the camera looks turns the form and not the view; `orbitReturnDelay` seconds after
+// the last look input the offset eases back to zero, behind the target again. With
+// no offset the wanted place is the plain one above. The offset stands still while
+// the game is paused. The look input swings the camera along its arc around the
+// focus at once, so a quick turn of the view never cuts through the form; the rest
+// of the way to the wanted place is eased as above.
+//
+// With `takeOverView` the camera, when it comes on, starts from where the camera
+// shown until then stood (another form's, the dragon's walking one), or right at its
+// wanted place when there was none, so switching cameras is never a cut to a stale
+// place.
+//
+// With `liftOverScenery`, scenery that blocks the line from the focus to the wanted
+// place first raises the view (in 10-degree steps, at most to 85 degrees above the
+// focus) until it sees past it, and only pulls the camera in when no raise does; the
+// raise eases up and down. A camera still on its way whose line to the focus is
+// blocked goes straight to the wanted place. `maxLookLag` bounds how far the eased
+// rotation may trail the look at the focus.
+//
+// `focusHeight` raises the point looked at and cast from above the target's origin
+// (0: the origin itself), so a walking form is framed by its middle and a pull-in
+// near a wall keeps it in the picture; `wallMargin` stops the camera that far short
+// of the wall it pulls in to.
+//
+// Objects on the `fadeLayers` (enemies) never pull the camera in; while one stands
+// between the camera and the focus its meshes are drawn at `fadeAlpha`, and they
+// get their own colour back once it has moved out of the way.
 class CameraSmoothFollow : public Component {
 public:
     Ref<Transform> target;
@@ -22,8 +62,59 @@ public:
     float rotationDamping = 10.f;
     Ref<CamStats> followStats;
 
+    float orbitYaw = 0.f;    // degrees, positive turns the view to the right
+    float orbitPitch = 0.f;  // degrees, positive above the plain place
+    float orbitDegreesPerLook = 3.f;
+    float orbitDegreesPerPixel = 0.25f;  // of a finger's drag
+    float orbitPitchMin = -20.f, orbitPitchMax = 45.f;
+    float orbitReturnDelay = 1.f;
+    float orbitReturnRate = 2.5f;  // fraction per second of what is left
+    float focusHeight = 0.f;
+    float wallMargin = 0.f;
+    bool takeOverView = false;
+    // Raise the view over scenery that blocks it before pulling in (see above).
+    bool liftOverScenery = false;
+    // The most the focus trails the middle of the picture while the view eases, degrees.
+    float maxLookLag = 180.f;
+    std::uint32_t fadeLayers = 0;
+    float fadeAlpha = 0.25f;
+
     void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
     void FixedUpdate() override;
+
+    // The point the camera looks at: the target's origin raised by `focusHeight`.
+    glm::vec3 Focus() const;
+    // Whether the player has looked around within the last `orbitReturnDelay` seconds.
+    bool IsOrbiting() const { return sinceLook_ < orbitReturnDelay; }
+
+private:
+    // The finger's drag this frame, in pixels; zero without a looking finger.
+    glm::vec2 FingerLook();
+    glm::vec3 WantedPosition() const;
+    // The first scenery (default layer, not a trigger, not the target's own body) on
+    // the segment.
+    bool Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) const;
+    glm::vec3 LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt);
+    void TakeOverView();
+    void FadeWhatStandsBetween();
+    void RestoreFaded();
+
+    float sinceLook_ = 1e9f;
+    glm::vec2 swing_{0.f};
+    bool placeAtFirstStep_ = false;
+    float lift_ = 0.f;  // degrees the view is raised over scenery now
+    static constexpr float kLiftStep = 10.f, kHighestView = 85.f;  // look input not yet applied to the camera's place: yaw, pitch
+    long long lookFinger_ = -1;
+    bool fingerLooking_ = false;
+    float lastTargetYaw_ = 0.f;
+    bool haveTargetYaw_ = false;
+    struct Faded {
+        Ref<MeshRenderer> renderer;
+        float alpha = 1.f;
+    };
+    std::vector<Faded> faded_;
 };
 
 }  // namespace rf

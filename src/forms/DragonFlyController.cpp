@@ -43,8 +43,9 @@ void DragonFlyController::WalkDragon() {
     if (helicontrolpanel) helicontrolpanel->SetEnabled(false);
     ShowFlightControls(false);
     SetShown(groundfire, true, "DragonFlyController.groundfire");
-    SetShown(dragonflycam, false, "DragonFlyController.dragonflycam");
+    // The walking camera comes on first, so it takes over the flying one's view.
     SetShown(dragonwalkcam, true, "DragonFlyController.dragonwalkcam");
+    SetShown(dragonflycam, false, "DragonFlyController.dragonflycam");
     SetShown(trackpad, true, "DragonFlyController.trackpad");
     if (GameManager* manager = GameManager::instance.Get()) manager->isDragonFly = false;
 }

@@ -1,5 +1,8 @@
 #include "level/GameManager.h"
 
+#include "forms/AutoTorvo_Camera.h"
+#include "forms/CamStats.h"
+#include "forms/CameraSmoothFollow.h"
 #include "level/LevelStats.h"
 #include "level/ShowHide.h"
 #include "level/SpawnLocation.h"
@@ -11,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/packages/MiniMap.h"
+#include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Random.h"
 #include "platform/ui/Image.h"
@@ -241,6 +245,9 @@ void GameManager::Transformation(int player) {
     }
 
     player_num = player;
+    // The transformation camera comes on before the leaving form's camera goes off, so
+    // some camera is showing at every moment.
+    if (known) FrameTransformation(Camera::main(), destination);
     SetShown(generalUI, false, "GameManager.generalUI");
     GameObject* model = robotTransform.Get();
     Animator* animator = model ? model->GetComponent<Animator>() : nullptr;
@@ -278,6 +285,40 @@ void GameManager::Transformation(int player) {
     Invoke(&GameManager::FinishTransformation, kTransformationSeconds);
 }
 
+void GameManager::FrameTransformation(const Camera* from, GameObject* destination) {
+    GameObject* camera = transformCamera.Get();
+    if (!Present(camera != nullptr, "GameManager.transformCamera")) return;
+    if (camera->activeInHierarchy()) return;  // a transformation asked for during one
+    // Far enough back for the form that comes out of it too (the bus is long), so the
+    // next form's camera takes over where it wants to be.
+    if (auto* follow = camera->GetComponent<CameraSmoothFollow>()) {
+        if (transformView_.x < 0.f) transformView_ = {follow->distance, follow->height};
+        glm::vec2 view = transformView_;
+        if (destination) {
+            if (auto* own = destination->GetComponent<AutoTorvo_Camera>())
+                view = glm::max(view, glm::vec2(own->distance, own->height));
+            else if (auto* stats = destination->GetComponent<CamStats>())
+                view = glm::max(view, glm::vec2(stats->distance, stats->height));
+        }
+        follow->distance = view.x;
+        follow->height = view.y;
+    }
+    if (from && &from->gameObject() != camera)
+        camera->transform().SetPositionAndRotation(from->transform().position(),
+                                                   from->transform().rotation());
+    camera->SetActive(true);
+}
+
+void GameManager::HandBackView(const Ref<GameObject>& camera) {
+    GameObject* framing = transformCamera.Get();
+    if (!framing || !framing->activeInHierarchy()) return;
+    const Transform& at = framing->transform();
+    if (GameObject* next = camera.Get())
+        for (Camera* view : next->GetComponentsInChildren<Camera>())
+            view->transform().SetPositionAndRotation(at.position(), at.rotation());
+    framing->SetActive(false);
+}
+
 void GameManager::FinishTransformation() {
     GameObject* model = robotTransform.Get();
     auto arrive = [&](GameObject* form, const Ref<GameObject>& camera, const Ref<GameObject>& panel,
@@ -286,6 +327,7 @@ void GameManager::FinishTransformation() {
         Show(model, false);
         Show(form, true);
         Show(camera.Get(), true);
+        HandBackView(camera);
         Show(panel.Get(), true);
     };
     switch (player_num) {
@@ -297,6 +339,7 @@ void GameManager::FinishTransformation() {
             if (model) Place(RobotPlayer.Get(), model->transform());
             Show(model, false);
             Show(robotCamera.Get(), true);
+            HandBackView(robotCamera);
             Show(RobotPlayer.Get(), true);
             Show(robot_Canvas.Get(), true);
             break;

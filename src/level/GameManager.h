@@ -9,6 +9,7 @@
 
 namespace rf {
 
+class Camera;
 class Image;
 class LevelStats;
 class MiniMap;
@@ -49,6 +50,10 @@ public:
     Ref<GameObject> busPlayer, dragonplayer;
     // The transformation model; its Animator knows the triggers "Fwd" and "Rev".
     Ref<GameObject> robotTransform;
+    // The camera that frames the transformation model while a transformation plays.
+    // It takes over from the view of the form that leaves, and hands its view on to
+    // the camera of the form that arrives, so both cuts are smooth moves instead.
+    Ref<GameObject> transformCamera;
     // Children are the level objects in level-index order, each with a LevelStats.
     Ref<GameObject> Levels;
     int num = 0;
@@ -139,6 +144,11 @@ private:
     GameObject* Car();
     GameObject* Tree();
     void SetActivePlayer(GameObject* player);
+    // Shows the transformation camera where `from` looks from (when there is one),
+    // set back as far as the camera of `destination` sits from it.
+    void FrameTransformation(const Camera* from, GameObject* destination);
+    // Hides the transformation camera and starts `camera`'s shown cameras where it was.
+    void HandBackView(const Ref<GameObject>& camera);
 
     // The ground enemy set of the mode in play, the counter its kinds are drawn below,
     // and the field that holds the kind drawn for a replacement; no set in air mode,
@@ -152,6 +162,8 @@ private:
     EnemySetInPlay GroundEnemySet();
 
     Coroutine typing_;
+    // The transformation camera's own distance and height, read on first use.
+    glm::vec2 transformView_{-1.f, -1.f};
 };
 
 }  // namespace rf

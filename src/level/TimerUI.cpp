@@ -41,6 +41,8 @@ std::string TimerUI::FormatTime(int wholeSeconds) {
 }
 
 void TimerUI::Update() {
+    // A level won stays won: the clock stops where it stood when the target was reached.
+    if (UIManager* ui = UIManager::instance.Get(); ui && ui->victoryDeclared) return;
     // The display shows the time as it was when the frame began.
     const int atStart = WholeSeconds(myTime);
     myTime -= Time::deltaTime();

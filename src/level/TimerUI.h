@@ -14,6 +14,7 @@ class Text;
 // whole seconds left during the last 30 s, and at zero freezes and mutes the game and
 // reports time-up to the level UI once. After time-up every frame freezes and mutes
 // again, so a resume lasts one frame at most; the time-left panel stays hidden.
+// Once the level UI has declared the victory the countdown stands still for good.
 class TimerUI : public Component {
 public:
     // Registered only when no live countdown is registered.

@@ -7,6 +7,7 @@
 #include "level/SoundHandler.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/packages/HomingLauncher.h"
 #include "platform/scene/SceneManager.h"
@@ -74,6 +75,7 @@ void UIManager::AddToReward(int enemyPoints) {
 }
 
 void UIManager::ReachTarget(bool hidePanels) {
+    victoryDeclared = true;
     if (hidePanels)
         for (auto& panel : hidecanvas) SetShown(panel, false, "UIManager.hidecanvas entry");
     SetShown(levelcompletehurdle, true, "UIManager.levelcompletehurdle");
@@ -130,7 +132,9 @@ void UIManager::GameOverUI(bool result) {
         if (outcome.hideNext) SetShown(Next, false, "UIManager.Next");
         MissileLaunch(false);
     } else {
+        if (AfterVictory("defeat")) return;
         AudioListener::SetVolume(0.f);
+        SetLabel(LoseReason, kDestroyedReason, "UIManager.LoseReason");
         SetShown(LoseDialouge, true, "UIManager.LoseDialouge");
         MissileLaunch(false);
         Time::SetTimeScale(0.f);
@@ -142,7 +146,15 @@ void UIManager::UnlockLevel() { ApplyUnlockRule(Engine::Current().store(), mode)
 
 void UIManager::LoseDelay() { GameOverUI(false); }
 
+bool UIManager::AfterVictory(const char* what) const {
+    if (!victoryDeclared) return false;
+    Log::Info("level: {} after the victory; the win stands", what);
+    return true;
+}
+
 void UIManager::timeover() {
+    if (AfterVictory("time-up")) return;
+    SetLabel(LoseReason, kTimeUpReason, "UIManager.LoseReason");
     SetShown(LoseDialouge, true, "UIManager.LoseDialouge");
     Time::SetTimeScale(0.f);
 }

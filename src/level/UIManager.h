@@ -16,10 +16,14 @@ class Text;
 // opens the win, lose and time-up dialogs, applies the progress rules on a win, serves
 // the pause, win and lose dialogs' buttons and switches the level's homing launchers.
 //
-// Every delay is game time. Nothing guards against a second outcome, as in the game:
-// each reward at or above the target runs the victory sequence again (the win adds
-// "LevelPoints" again; the unlock rule then finds the counters different), and a
-// defeat or time-up during the victory sequence still opens the lose dialog.
+// Every delay is game time. Each reward at or above the target runs the victory
+// sequence again, as in the game (the win adds "LevelPoints" again; the unlock rule
+// then finds the counters different). Once the target is reached the victory stands:
+// the countdown stops, and a defeat or time-up that comes later opens no lose dialog
+// over the victory sequence or the win dialog (each is logged and dropped).
+//
+// The lose dialog says why the level was lost in `LoseReason`: kTimeUpReason or
+// kDestroyedReason.
 //
 // Advertising requests go through AdRequests; nothing here depends on whether an ad
 // was shown.
@@ -43,6 +47,13 @@ public:
     Ref<GameObject> celebration;
     // The countdown's own object; free mode hides it, so no time-up happens there.
     Ref<GameObject> timer;
+    // The lose dialog's line under its title.
+    Ref<Text> LoseReason;
+    // Set the moment the level's target is reached; never cleared in the level.
+    bool victoryDeclared = false;
+
+    static constexpr const char* kTimeUpReason = "TIME IS UP";
+    static constexpr const char* kDestroyedReason = "YOUR ROBOT WAS DESTROYED";
 
     void Awake() override;
     void Start() override;
@@ -86,6 +97,8 @@ private:
 
     Routine ReplacementRoutine(int value);
     void ReachTarget(bool hidePanels);
+    // True (with a log line) when a loss named `what` comes after the victory.
+    bool AfterVictory(const char* what) const;
 };
 
 }  // namespace rf

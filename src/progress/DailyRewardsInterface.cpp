@@ -75,6 +75,9 @@ void DailyRewardsInterface::Start() {
     Wire(buttonAdvanceHour, *this, &DailyRewardsInterface::OnAdvanceHourClick);
     Wire(buttonReset, *this, &DailyRewardsInterface::OnResetClick);
     Wire(buttonReloadScene, *this, &DailyRewardsInterface::OnReloadSceneClick);
+    // The rules object starts first and raised its initialization before these entries
+    // existed: that refresh drew no day and its close button was hidden just now.
+    if (dailyRewards->isInitialized) UpdateUI();
 }
 
 void DailyRewardsInterface::InitializeDailyRewardsUI() {

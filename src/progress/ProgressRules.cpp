@@ -4,6 +4,7 @@
 #include "progress/SaveKeys.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace rf {
 
@@ -13,9 +14,10 @@ int AddWrapping(int a, int b) {
 }
 
 int AddToStoredInt(KeyValueStore& store, std::string_view key, int amount) {
-    const int sum = AddWrapping(store.GetInt(key, 0), amount);
-    store.SetInt(key, sum);
-    return sum;
+    // The store adds in one statement: another process of the game on the same save
+    // (or the `store` command) cannot slip a write between a read and a write here.
+    if (const std::optional<int> sum = store.AddInt(key, amount)) return *sum;
+    return AddWrapping(store.GetInt(key, 0), amount);  // the failed write has been logged
 }
 
 bool HasLevelCounters(int mode) { return !keys::LevelCounterKey(mode).empty(); }

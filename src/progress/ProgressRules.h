@@ -22,8 +22,8 @@ inline constexpr int kLastLevelIndex = 18;
 
 // 32-bit addition that wraps around past the range instead of overflowing.
 int AddWrapping(int a, int b);
-// Reads the integer under `key` (0 when absent), adds `amount` with wrap-around and
-// writes the sum back at once. Returns the sum.
+// Adds `amount` to the integer under `key` (0 when absent) with wrap-around, in one
+// step of the store (KeyValueStore::AddInt). Returns the sum.
 int AddToStoredInt(KeyValueStore& store, std::string_view key, int amount);
 
 // Modes 0 to 3 keep a level counter and an unlock counter; free mode and unknown

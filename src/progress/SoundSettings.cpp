@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/playerPreferenceManagerScript.h"
 
@@ -45,6 +46,10 @@ void PlayerSettings::SaveAndApply() const {
     Apply();
 }
 
-void PlayerSettings::Apply() const { Audio::SetVolumes(music, sound); }
+// Touch sensitivity 5 (the default) is the controls as built; 10 twice as lively.
+void PlayerSettings::Apply() const {
+    Audio::SetVolumes(music, sound);
+    Input::SetTouchSensitivity(static_cast<float>(touch) / static_cast<float>(kDefaultTouch));
+}
 
 }  // namespace rf

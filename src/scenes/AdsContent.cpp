@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -14,6 +15,10 @@ namespace rf {
 namespace {
 
 using json = nlohmann::json;
+
+// A waterfall of ad units is a handful long; a list of thousands is a broken file,
+// and reading it whole would only slow the start.
+constexpr std::size_t kMaxListLength = 64;
 
 class Reader {
 public:
@@ -68,7 +73,11 @@ public:
     void Moment(const json& obj, const char* key, const std::string& where, InitializeAdSOn& value) {
         auto it = obj.find(key);
         if (it == obj.end()) return;
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 3)
+        // Compared as the 64-bit number JSON holds: cut to an int, 4294967298 would read as 2.
+        const bool inRange = (it->is_number_unsigned() && it->get<std::uint64_t>() <= 3) ||
+                             (it->is_number_integer() && !it->is_number_unsigned() &&
+                              it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 3);
+        if (!inRange)
             return Error(where, std::string("\"") + key +
                                     "\" must be 0 (on demand), 1 (wake), 2 (start) or 3 (enable)");
         value = static_cast<InitializeAdSOn>(it->get<int>());
@@ -86,7 +95,10 @@ public:
         if (ids == p->end()) return;
         if (!ids->is_array()) return Error(where, "\"ids\" must be a list of ad units");
         out.ids.clear();
-        for (size_t i = 0; i < ids->size(); ++i) {
+        if (ids->size() > kMaxListLength)
+            Error(where, "\"ids\" holds " + std::to_string(ids->size()) + " units; only the first " +
+                             std::to_string(kMaxListLength) + " are read");
+        for (size_t i = 0; i < ids->size() && i < kMaxListLength; ++i) {
             const json& e = (*ids)[i];
             const std::string at = where + ".ids[" + std::to_string(i) + "]";
             if (!e.is_object()) {
@@ -144,11 +156,17 @@ public:
         if (auto f = n->find("failingIds"); f != n->end()) {
             if (!f->is_array()) return Error(where, "\"failingIds\" must be a list of texts");
             out.failingIds.clear();
-            for (const json& id : *f)
+            if (f->size() > kMaxListLength)
+                Error(where, "\"failingIds\" holds " + std::to_string(f->size()) +
+                                 " ids; only the first " + std::to_string(kMaxListLength) +
+                                 " are read");
+            for (const json& id : *f) {
+                if (out.failingIds.size() >= kMaxListLength) break;
                 if (id.is_string())
                     out.failingIds.push_back(id.get<std::string>());
                 else
                     Error(where, "\"failingIds\" must hold texts only");
+            }
         }
     }
 

@@ -2,9 +2,13 @@
 
 #include "ads/NexadPolyadAds_Multiple.h"
 #include "ads/WatchVideoHelper.h"
+#include "effects/BannerStrip.h"
+#include "effects/LockedButtonHint.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scenes/AdsContent.h"
 #include "scenes/SceneKit.h"
 
@@ -58,6 +62,8 @@ WatchVideoHelper& BuildWatchVideoButton(Transform& parent, glm::vec2 anchor, glm
     Button& button = SceneKit::MakeButton("WatchVideoButton", parent, anchor, position, size,
                                           "Watch video +500", [] {},
                                           glm::vec4(0.85f, 0.55f, 0.1f, 1.f));
+    // Locked while no video is ready: a press says so.
+    button.gameObject().AddComponent<LockedButtonHint>().message = "No video is ready yet. Try again in a moment.";
     auto& offer = button.gameObject().AddComponent<WatchVideoHelper>();
     offer.watchVideoBtn = &button;
     offer.giveCoin = true;
@@ -65,6 +71,17 @@ WatchVideoHelper& BuildWatchVideoButton(Transform& parent, glm::vec2 anchor, glm
     offer.onRewardedSuccess.onActionComplete =
         std::vector<BoundOperation>{{Ref<Component>(&offer), "giveRewards", {}}};
     return offer;
+}
+
+void BuildBannerStrip(Transform& canvas) {
+    GameObject& holder = SceneKit::Stretch("BannerAd", canvas);
+    Image& strip = SceneKit::Panel("BannerStrip", holder.transform(), {0.5f, 0.f}, {0, 8}, {320, 50},
+                                   glm::vec4(0.95f, 0.95f, 0.97f, 0.95f));
+    strip.raycastTarget = false;
+    SceneKit::Label("BannerText", strip.transform(), {0.5f, 0.5f}, {0, 0}, {310, 44}, "AD", 22,
+                    glm::vec4(0.2f, 0.2f, 0.25f, 1.f));
+    strip.gameObject().SetActive(false);
+    holder.AddComponent<BannerStrip>().strip = &strip.gameObject();
 }
 
 }  // namespace rf

@@ -22,4 +22,9 @@ NexadPolyadAds_Multiple& BuildAdMediator();
 WatchVideoHelper& BuildWatchVideoButton(Transform& parent, glm::vec2 anchor, glm::vec2 position,
                                         glm::vec2 size);
 
+// The banner advertisement as the screen draws it: a strip low in the middle of the
+// canvas (where the menu and the level leave room), shown while the network shows a
+// banner.
+void BuildBannerStrip(Transform& canvas);
+
 }  // namespace rf

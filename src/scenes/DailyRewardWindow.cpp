@@ -43,6 +43,7 @@ Prefab EntryPrefab(Transform& row) {
                       Image& picture = Kit::Panel("Picture", set.transform(), kCenter, {0, 0}, {80, 60}, kUnclaimed);
                       entry.colorUnclaimed = kUnclaimed;
                       picture.raycastTarget = false;
+                      picture.sprite = "coin";
                       entry.imageReward = &picture;
                       entry.textReward = &Kit::Label("Amount", background.transform(), kBottom, {0, 10}, {140, 34}, "", 22);
                       entry.showRewardName = false;
@@ -93,6 +94,7 @@ DailyRewardsInterface& BuildDailyRewardWindow() {
     window.panelReward = &message.gameObject();
     Image& picture = Kit::Panel("RewardPicture", message.transform(), kTop, {0, -30}, {120, 90}, kGold);
     picture.raycastTarget = false;
+    picture.sprite = "coin";
     window.imageReward = &picture;
     window.textReward = &Kit::Label("RewardText", message.transform(), kCenter, {0, -10}, {520, 50}, "", 32, kGold);
     window.buttonCloseReward =

@@ -6,20 +6,16 @@
 #include "effects/DestroyDelayed.h"
 #include "effects/DisableObject.h"
 #include "effects/SmoothSineMovement.h"
-#include "effects/WaterMover.h"
 #include "effects/WeatherFeels.h"
 #include "forms/PlayerEffectControl.h"
 #include "forms/TreeDamage.h"
 #include "forms/TreePickup.h"
-#include "level/Checkpoint.h"
 #include "level/CounnterEffect.h"
 #include "level/EnteringDanceArea.h"
 #include "level/GameManager.h"
 #include "level/Hide_Minimap_Item.h"
 #include "level/IgnoreAudioListener.h"
 #include "level/LevelUp.h"
-#include "level/ObjectSpawner.h"
-#include "level/OutOfPlay.h"
 #include "level/PowerFiller.h"
 #include "level/ShowHide.h"
 #include "level/SfxCheck.h"
@@ -200,30 +196,18 @@ void LevelUpBadge(Transform& box) {
 
 // ---- The world ----
 
-void DanceArea(Transform& at) {
-    GameObject& area = Volume("DanceArea", &at, {-40, 2, 40}, {12, 4, 12});
-    Kit::Solid("DanceFloor", &area.transform(), Shape::Cube, {0, -1.98f, 0}, {12, 0.04f, 12},
-               glm::vec4(0.55f, 0.2f, 0.7f, 1.f));
-    auto& dance = area.AddComponent<EnteringDanceArea>();
-    dance.dancesound = &Music("DanceMusic", &area.transform(), "dance_music", false);
-    dance.gameplaysound = &Music("GameplayMusic", &at, "gameplay_music", true);
-}
-
-void PlayAreaAndCheckpoints(Transform& at) {
-    Volume("PlayArea", &at, {0, 15, 0}, {140, 40, 140}).AddComponent<OutOfPlay>();
-    const glm::vec3 gates[] = {{0, 2, 28}, {28, 2, 0}, {0, 2, -28}, {-28, 2, 0}};
-    int number = 0;
-    for (const glm::vec3& gate : gates) {
-        const bool alongZ = gate.x == 0.f;
-        Volume("Checkpoint_" + std::to_string(++number), &at, gate,
-               alongZ ? glm::vec3(10, 4, 2) : glm::vec3(2, 4, 10))
-            .AddComponent<Checkpoint>();
-    }
+// The level's music, which the dance areas of the level layouts switch off while the
+// player dances.
+void GameplayMusic(Transform& at) {
+    AudioSource& music = Music("GameplayMusic", &at, "gameplay_music", true);
+    for (GameObject* object : Engine::Current().BuildTarget().Objects())
+        if (auto* dance = object->GetComponent<EnteringDanceArea>()) dance->gameplaysound = &music;
 }
 
 // Enemies and their shots vanish (unpaid) while the level-complete barrier is up.
 void EnemyClearing(UIManager& ui, Transform& at) {
-    GameObject& volume = Volume("LevelCompleteEnemyHide", &at, {0, 15, 0}, {150, 60, 150});
+    // Covers the largest play area a level may have, up to its sky.
+    GameObject& volume = Volume("LevelCompleteEnemyHide", &at, {0, 100, 0}, {320, 260, 320});
     volume.AddComponent<levelcompleteenemyhide>();
     volume.SetActive(false);
     if (Present(static_cast<bool>(ui.levelcompletehurdle), "UIManager.levelcompletehurdle"))
@@ -231,11 +215,6 @@ void EnemyClearing(UIManager& ui, Transform& at) {
 }
 
 void Scenery(Transform& at) {
-    GameObject& pond = Kit::Solid("Pond", &at, Shape::Plane, {42, 0.03f, -44}, {1.4f, 1, 1.4f},
-                                  glm::vec4(0.2f, 0.45f, 0.75f, 0.9f));
-    pond.GetComponent<MeshRenderer>()->material.texture = "water";
-    pond.AddComponent<WaterMover>();
-
     RenderSettings::skybox().texture = "sky";
     GameObject::Create("Weather", &at).AddComponent<WeatherFeels>().SkyMoveSpeedMultiplier = 1.5f;
 
@@ -387,13 +366,11 @@ void Sounds(GameManager& manager, UIManager& ui, Transform& at) {
 void PlaceGamePlayEffects(GameManager& manager, UIManager& ui) {
     GameObject& root = GameObject::Create("LevelEffects");
     Transform& at = root.transform();
-    if (manager.spawnPoints) manager.spawnPoints->gameObject().AddComponent<ObjectSpawner>();
 
     LevelCompleteScreen(ui);
     if (ui.WinDialouge)
         if (Transform* box = ui.WinDialouge->transform().Find("Box")) LevelUpBadge(*box);
-    DanceArea(at);
-    PlayAreaAndCheckpoints(at);
+    GameplayMusic(at);
     EnemyClearing(ui, at);
     Scenery(at);
     Wrecks(at);

@@ -69,24 +69,45 @@ void TrafficCar(Transform* level, glm::vec3 at, float yaw, glm::vec4 paint) {
     damage.destroyedvehicle = Wreck("TrafficCar_Wreck", {2.f, 0.9f, 4.2f});
 }
 
-// Traffic from the object pool: two places kept filled by a spawner.
-void PooledTraffic(Transform* level, int index) {
-    GameObject& spawnerObject = GameObject::Create("TrafficSpawner", level);
+// Traffic from the object pool driving a loop of the layout's streets: its cars
+// spread evenly along the loop, each brought back a while after it is destroyed.
+void PooledTraffic(Transform* level, const TrafficRoute& route, int index) {
+    GameObject& spawnerObject = GameObject::Create("TrafficSpawner_" + std::to_string(index + 1), level);
     auto& spawner = spawnerObject.AddComponent<TrafficCarSpawner>();
     const glm::vec4 paint = index % 2 ? glm::vec4(0.8f, 0.2f, 0.6f, 1.f) : glm::vec4(0.2f, 0.7f, 0.6f, 1.f);
     spawner.car = {"PooledTrafficCar", [paint]() -> GameObject& {
                        GameObject& car = CarBody("PooledTrafficCar", nullptr, {0, 0, 0}, 0, paint);
                        car.tag = "TrafficCar";
+                       // Moved by its driver, not by forces: a kinematic body, which
+                       // also keeps it out of the navmesh.
+                       car.AddComponent<Rigidbody>().SetIsKinematic(true);
                        auto& damage = car.AddComponent<DamageManager>();
                        damage.Effect = TrafficBlast();
                        damage.destroyedvehicle = Wreck("TrafficCar_Wreck", {2.f, 0.9f, 4.2f});
                        return car;
                    }};
-    int number = 0;
-    for (const MapPoint& place : {MapPoint{{-3, 0, -24}, 180}, MapPoint{{-20, 0, 3}, 90}})
-        spawner.points.emplace_back(
-            &SceneKit::Place("TrafficPlace_" + std::to_string(++number), &spawnerObject.transform(), place)
-                 .transform());
+    spawner.route = route.waypoints;
+    // Places at equal distances along the closed loop.
+    float length = 0.f;
+    const size_t n = route.waypoints.size();
+    for (size_t i = 0; i < n; ++i)
+        length += glm::distance(route.waypoints[i], route.waypoints[(i + 1) % n]);
+    for (int car = 0; car < route.cars; ++car) {
+        float along = length * static_cast<float>(car) / static_cast<float>(route.cars);
+        glm::vec3 at = route.waypoints.front();
+        for (size_t i = 0; i < n; ++i) {
+            const glm::vec3 a = route.waypoints[i], b = route.waypoints[(i + 1) % n];
+            const float leg = glm::distance(a, b);
+            if (along <= leg) {
+                at = leg > 0.f ? a + (b - a) * (along / leg) : a;
+                break;
+            }
+            along -= leg;
+        }
+        spawner.points.emplace_back(&SceneKit::Place("TrafficPlace_" + std::to_string(car + 1),
+                                                     &spawnerObject.transform(), MapPoint{at, 0.f})
+                                         .transform());
+    }
 }
 
 // A traffic car with hit points of its own (100 points).
@@ -149,38 +170,55 @@ void GunTower(Transform* level, glm::vec3 at) {
 }
 
 // A laser gate across a street.
-void Laser(Transform* level, glm::vec3 at, glm::vec3 size) {
+void Laser(Transform* level, glm::vec3 at, glm::vec3 size, float yaw) {
     GameObject& gate = SceneKit::Solid("LaserGate", level, Shape::Cube, at, size,
                                        {1.f, 0.1f, 0.1f, 0.7f});
+    gate.transform().SetLocalRotation(SceneKit::Yaw(yaw));
     auto& beam = gate.AddComponent<BoxCollider>();
     beam.SetIsTrigger(true);
     gate.AddComponent<LaserDestroyer>();
 }
 
-// What stands in each level besides the spawned enemies: parked and pooled traffic in
-// every level; a chasing enemy car in every third level from the second; a laser gate, a
-// destructible car, a gun tower and a parked enemy vehicle in every third from the
-// third. Level objects are shown only while in play, so their colliders are not part
-// of the navmesh.
-void FurnishLevel(Transform* level, int index) {
+// What stands in a level besides the spawned enemies, as its layout has it: its
+// vehicles, its hazards and its traffic loops. Level objects are shown only while in
+// play, so their colliders join the navmesh when their level is shown.
+void FurnishLevel(Transform* level, const LayoutData& layout, int index) {
     const glm::vec4 paints[] = {{0.85f, 0.85f, 0.9f, 1.f}, {0.2f, 0.45f, 0.8f, 1.f},
                                 {0.9f, 0.75f, 0.2f, 1.f}};
-    TrafficCar(level, {3, 0, 18}, 0, paints[index % 3]);
-    PooledTraffic(level, index);
-    ArmouredTrafficCar(level, {22, 0, -3}, 270);
-    if (index % 3 == 1) {
-        // Built in place, as part of the scene (a copy made now would wake early).
-        GameObject& car = EnemyCar("EnemyCar", {0.6f, 0.05f, 0.1f, 1.f}).build();
-        car.transform().SetParent(level, false);
-        car.transform().SetLocalPosition({0, 0, 60});
-        car.transform().SetLocalRotation(SceneKit::Yaw(180));
+    int number = 0;
+    for (const LayoutVehicle& vehicle : layout.vehicles) {
+        const glm::vec3 at = vehicle.place.position;
+        const float yaw = vehicle.place.yaw;
+        switch (vehicle.kind) {
+            case LayoutVehicle::Kind::Parked:
+                TrafficCar(level, at, yaw, paints[(index + number++) % 3]);
+                break;
+            case LayoutVehicle::Kind::Armoured: ArmouredTrafficCar(level, at, yaw); break;
+            case LayoutVehicle::Kind::ParkedEnemy: ParkedEnemyVehicle(level, at, yaw); break;
+            case LayoutVehicle::Kind::EnemyCar: {
+                // Built in place, as part of the scene (a copy made now would wake early).
+                GameObject& car = EnemyCar("EnemyCar", {0.6f, 0.05f, 0.1f, 1.f}).build();
+                car.transform().SetParent(level, false);
+                car.transform().SetLocalPosition(at);
+                car.transform().SetLocalRotation(SceneKit::Yaw(yaw));
+                break;
+            }
+        }
     }
-    if (index % 3 == 2) {
-        Laser(level, {-24, 1.5f, 0}, {0.3f, 3.f, 10.f});
-        DestructibleCar(level, {-8, 0, 26}, 90);
-        GunTower(level, {24, 0, 24});
-        ParkedEnemyVehicle(level, {-24, 0, -22}, 45);
+    for (const LayoutHazard& hazard : layout.hazards) {
+        switch (hazard.kind) {
+            case LayoutHazard::Kind::Laser: {
+                Laser(level, hazard.place.position, hazard.size, hazard.place.yaw);
+                break;
+            }
+            case LayoutHazard::Kind::GunTower: GunTower(level, hazard.place.position); break;
+            case LayoutHazard::Kind::Blast:
+                DestructibleCar(level, hazard.place.position, hazard.place.yaw);
+                break;
+        }
     }
+    int route = 0;
+    for (const TrafficRoute& loop : layout.traffic) PooledTraffic(level, loop, route++);
 }
 
 }  // namespace
@@ -200,7 +238,7 @@ void BuildEnemyTemplates(GameManager& manager, const LevelContent& content) {
     manager.advancedCounter3 = content.advancedCounter3;
 }
 
-void BuildLevelEnemies(GameManager& manager) {
+void BuildLevelEnemies(GameManager& manager, const LevelContent& content) {
     PhysicsWorld& physics = Engine::Current().BuildTarget().System<PhysicsWorld>();
     // Enemies do not hear one another in their detection spheres (the crowd keeps them
     // apart), and their shots pass through them and each other.
@@ -209,7 +247,11 @@ void BuildLevelEnemies(GameManager& manager) {
     physics.IgnoreLayerCollision(kEnemyShotLayer, kEnemyShotLayer, true);
     if (!manager.Levels) return;
     int index = 0;
-    for (Transform* level : manager.Levels->transform().children()) FurnishLevel(level, index++);
+    for (Transform* level : manager.Levels->transform().children()) {
+        if (index >= static_cast<int>(content.levels.size())) break;
+        FurnishLevel(level, content.levels[static_cast<size_t>(index)].layout, index);
+        ++index;
+    }
 }
 
 }  // namespace rf

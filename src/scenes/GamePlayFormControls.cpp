@@ -1,5 +1,6 @@
 #include "forms/RobotGuns.h"
 #include "forms/ActiveRobot.h"
+#include "forms/ControlPanel.h"
 #include "forms/DragonFlyController.h"
 #include "forms/HelicopterController.h"
 #include "forms/PlayerEffectControl.h"
@@ -14,11 +15,13 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/KeyShortcut.h"
+#include "scenes/ControlBindings.h"
 #include "scenes/FormBuilders.h"
 #include "scenes/FormPanelSwitch.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/Models.h"
+#include "scenes/models/RobotPowerPoses.h"
 
 #include <string>
 #include <tuple>
@@ -29,7 +32,8 @@ namespace {
 using Kit = SceneKit;
 
 constexpr glm::vec2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f}, kLeft{0.f, 0.5f};
-constexpr glm::vec4 kPad{1.f, 1.f, 1.f, 0.25f};
+constexpr glm::vec4 kPad{1.f, 1.f, 1.f, 0.22f};
+constexpr glm::vec4 kKnob{0.9f, 0.92f, 1.f, 0.7f};
 constexpr glm::vec4 kPower{0.55f, 0.2f, 0.7f, 1.f};
 constexpr glm::vec4 kFire{0.8f, 0.25f, 0.1f, 1.f};
 constexpr glm::vec2 kButton{120, 56};
@@ -54,15 +58,23 @@ Button& HeldButton(std::string name, Transform& panel, glm::vec2 anchor, glm::ve
     return Kit::MakeButton(std::move(name), panel, anchor, at, kButton, std::move(caption), [] {}, color);
 }
 
+// Where the left thumb rests: low on the left, a round pad with its knob.
 VirtualJoystick& Joystick(Transform& panel) {
-    Image& pad = Kit::Panel("Joystick", panel, kBottomLeft, {40, 40}, {200, 200}, kPad);
+    Image& pad = Kit::Panel("Joystick", panel, kBottomLeft, {50, 40}, {220, 220}, kPad);
+    pad.sprite = "disc";
     auto& stick = pad.gameObject().AddComponent<VirtualJoystick>();
-    stick.radius = 100.f;
+    stick.radius = 110.f;
+    Image& knob = Kit::Panel("JoystickKnob", pad.transform(), {0.5f, 0.5f}, {0, 0}, {96, 96}, kKnob);
+    knob.sprite = "disc";
+    knob.raycastTarget = false;
+    stick.knob = knob.GetComponent<RectTransform>();
     return stick;
 }
 
 void RobotControls(GameManager& manager, Transform& panel) {
     Joystick(panel);
+    // The powers move the robot model as they play.
+    manager.RobotPlayer->AddComponent<RobotPowerPoses>();
     auto* powers = manager.RobotPlayer->GetComponent<PlayerEffectControl>();
     const std::pair<const char*, void (PlayerEffectControl::*)()> moves[] = {
         {"BLAST", &PlayerEffectControl::Power1}, {"FLY HIT", &PlayerEffectControl::Power2},
@@ -71,11 +83,8 @@ void RobotControls(GameManager& manager, Transform& panel) {
     int number = 0;
     for (const auto& [caption, op] : moves) {
         Button& button = PowerButton("Power" + std::to_string(++number), panel, {-190, y}, caption,
-                                     On(*powers, [op](PlayerEffectControl& p) { (p.*op)(); }));
+                                     On(*powers, [op = op](PlayerEffectControl& p) { (p.*op)(); }));
         powers->powersbtn.push_back(&button.gameObject());
-        // Keys 1 to 4 (a gamepad's face buttons) press the powers as a touch does.
-        button.gameObject().AddComponent<KeyShortcut>().key =
-            static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + number - 1);
         y += 68.f;
     }
     HeldButton("FireGuns", panel, kBottomRight, {-330, 20}, "FIRE").gameObject()
@@ -105,9 +114,6 @@ void VehicleControls(GameManager& manager, Transform& panel) {
     Button& nitroButton = HeldButton("NitroButton", drive.transform(), kBottomRight, {-190, 88}, "NITRO",
                                      glm::vec4(0.1f, 0.5f, 0.9f, 1.f));
     auto& nitro = nitroButton.gameObject().AddComponent<noscontroller>();
-    auto& nitroKey = nitroButton.gameObject().AddComponent<KeyShortcut>();
-    nitroKey.key = KeyCode::LeftShift;
-    nitroKey.hold = true;
     nitro._gas = &gas.gameObject();
     nitro._torvoCam = manager.torvo_Camera->GetComponent<VehicleCamera>();
     nitroButton.AddPointerDownListener(On(nitro, [](noscontroller& n) { n.mouseDown(); }));
@@ -181,8 +187,15 @@ void DragonControls(GameManager& manager, Transform& panel) {
     };
     climb("DragonUp", 88.f, "UP", true);
     climb("DragonDown", 20.f, "DOWN", false);
+    // FAST and SLOW hold the keys of the dragon's key panel; E and Q climb and descend
+    // as they do for the helicopter.
+    if (auto* keyPanel = manager.dragonplayer->GetComponent<ControlPanel>()) {
+        keyPanel->SpeedUp = ControlBindings::kFaster;
+        keyPanel->SpeedDown = ControlBindings::kSlower;
+    }
     const std::tuple<const char*, const char*, float, KeyCode> keys[] = {
-        {"SpeedUp", "FAST", 156.f, KeyCode::E}, {"SpeedDown", "SLOW", 224.f, KeyCode::Q}};
+        {"SpeedUp", "FAST", 156.f, ControlBindings::kFaster},
+        {"SpeedDown", "SLOW", 224.f, ControlBindings::kSlower}};
     for (const auto& [name, caption, y, key] : keys) {
         Button& button = HeldButton(name, panel, kBottomRight, {-330, y}, caption, glm::vec4(0.3f, 0.3f, 0.35f, 1.f));
         button.gameObject().AddComponent<TouchKeyButton>().key = key;
@@ -231,11 +244,10 @@ void VictoryStage(UIManager& ui) {
     GameObject& stage = GameObject::Create("VictoryStage");
     stage.transform().SetPosition({0, 0, 200});
     auto& show = ui.WinDialouge->AddComponent<ActiveRobot>();
-    const glm::vec4 colors[] = {{0.55f, 0.58f, 0.62f, 1.f}, {0.2f, 0.35f, 0.8f, 1.f},
-                                {0.85f, 0.2f, 0.15f, 1.f}, {0.2f, 0.2f, 0.22f, 1.f}};
+    // Each robot as the level shows it, in its skin.
     for (int i = 0; i < 4; ++i) {
-        GameObject& model = Kit::Solid("VictoryRobot" + std::to_string(i + 1), &stage.transform(),
-                                       PrimitiveShape::Capsule, {0, 1.5f, 0}, {1.2f, 1.5f, 1.2f}, colors[i]);
+        GameObject& model = GameObject::Create("VictoryRobot" + std::to_string(i + 1), &stage.transform());
+        BuildRobotModel(&model.transform(), i);
         model.SetActive(false);
         show.treerobot.push_back(&model);
     }
@@ -255,6 +267,11 @@ void BuildFormControls(GameManager& manager, UIManager& ui) {
     DragonControls(manager, manager.dragon_canvas->transform());
     TreeControls(manager, manager.tree_Canvas->transform());
     VictoryStage(ui);
+    // Last: every panel and dialog the keys reach exists now.
+    ControlBindings::Bind({manager.robot_Canvas.Get(), manager.torvo_Canvas.Get(),
+                           manager.dragon_canvas.Get(), manager.tree_Canvas.Get(),
+                           manager.generalUI ? &manager.generalUI.Get()->gameObject() : nullptr,
+                           ui.PauseDialouge.Get(), manager.Levelinfopanel.Get()});
 }
 
 }  // namespace rf

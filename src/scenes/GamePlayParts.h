@@ -17,9 +17,14 @@ class UIManager;
 void BuildPlayerForms(GameManager& manager, UIManager& ui);
 // The five ground enemy sets (robots), the two flying kinds and their counters.
 void BuildEnemyTemplates(GameManager& manager, const LevelContent& content);
-// What stands in the level objects besides the spawned enemies (traffic, enemy cars,
-// emplacements, lasers), and the physics layers of enemies and their shots.
-void BuildLevelEnemies(GameManager& manager);
+// Each level's own arrangement from its layout: ground, buildings, water, the closed
+// edge, start, spawn and air points, checkpoints, leaf pickups, the dance area, the
+// play area and the fall recovery; and the navmesh settings it is built with.
+void BuildLevelLayouts(GameManager& manager, const LevelContent& content);
+// What stands in the level objects besides the spawned enemies (parked and driving
+// traffic, enemy cars, gun towers, lasers, blasts) as each layout has it, and the
+// physics layers of enemies and their shots.
+void BuildLevelEnemies(GameManager& manager, const LevelContent& content);
 // The play screen (status bars, caption, points, countdown, control panels, objective
 // panel, prompt, warning, barrier, celebration) and the dialogs, wired to the
 // controllers.

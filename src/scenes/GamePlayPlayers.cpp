@@ -11,7 +11,6 @@
 #include "forms/TransformationTextures.h"
 #include "forms/TreeDamage.h"
 #include "forms/TreeEffect.h"
-#include "forms/TreePickup.h"
 #include "enemies/DamageManager.h"
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "level/GameManager.h"
@@ -32,6 +31,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
+#include "scenes/EnemyPrefabs.h"
 #include "scenes/FormAnimators.h"
 #include "scenes/FormBuilders.h"
 #include "scenes/GamePlayParts.h"
@@ -236,7 +236,7 @@ GameObject& Tree(int number, glm::vec4 leaves) {
     AimPoint(at, 2.f);
     AimPoint(at, 2.f);
     Walker(tree, 120.f, 0.8f, 4.f, 5.f);
-    Stats(tree, 8.f, 4.f);
+    Stats(tree, 11.f, 5.f);
 
     auto& anim = tree.AddComponent<Animator>();
     anim.controller = TreeAnimatorController();
@@ -288,14 +288,40 @@ GameObject& TransformationModel() {
     return model;
 }
 
+// The follow cameras frame a form by its middle, stop short of walls and see
+// through the enemies that come between.
+CameraSmoothFollow& Framing(GameObject& camera, Transform* target, float focusHeight) {
+    auto& follow = camera.AddComponent<CameraSmoothFollow>();
+    follow.target = target;
+    follow.focusHeight = focusHeight;
+    follow.wallMargin = 0.3f;
+    follow.takeOverView = true;
+    follow.liftOverScenery = true;
+    follow.maxLookLag = 15.f;
+    follow.fadeLayers = 1u << enemy_prefabs::kEnemyLayer;
+    return follow;
+}
+
 GameObject& FollowCamera(std::string name, GameObject* target, bool shown, Transform* parent = nullptr) {
     GameObject& object = GameObject::Create(std::move(name), parent);
     object.transform().SetPosition({0.f, 9.f, -16.f});
     object.transform().LookAt(glm::vec3(0.f, 1.5f, 0.f));
     object.AddComponent<Camera>();
-    if (target) object.AddComponent<CameraSmoothFollow>().target = &target->transform();
+    if (target) Framing(object, &target->transform(), 1.4f);
     object.SetActive(shown);
     return object;
+}
+
+// The transformation's camera: a little further back and slower than a form's, so the
+// change is seen whole as the view swings in from where the form's camera was.
+void TransformationCamera(GameManager& manager) {
+    GameObject& object = FollowCamera("TransformCamera", nullptr, false);
+    CameraSmoothFollow& follow = Framing(object, &manager.robotTransform->transform(), 1.5f);
+    follow.distance = 8.f;
+    follow.height = 4.f;
+    follow.damping = 2.5f;
+    follow.rotationDamping = 5.f;
+    manager.transformCamera = &object;
 }
 
 // The robots' colours, one per skin: robot body, dragon body, dragon wings, bus.
@@ -352,20 +378,6 @@ void WireEnemyDamage() {
 }
 
 // Leaf pickups along the streets; each grants the chosen tree its leaf power.
-void TreePickups(TreeDamage* power) {
-    GameObject& pickups = GameObject::Create("TreePickups");
-    const glm::vec3 places[] = {{0, 1, 24}, {24, 1, 0}, {-24, 1, 0}, {0, 1, -24}};
-    int number = 0;
-    for (const glm::vec3& place : places) {
-        GameObject& pickup = SceneKit::Solid("TreePickup_" + std::to_string(++number), &pickups.transform(),
-                                             Shape::Sphere, place, glm::vec3(1.2f),
-                                             glm::vec4(0.3f, 0.95f, 0.3f, 1.f));
-        auto& sphere = pickup.AddComponent<SphereCollider>();
-        sphere.SetIsTrigger(true);
-        pickup.AddComponent<TreePickup>().treeObject = power;
-    }
-}
-
 }  // namespace
 }  // namespace forms
 
@@ -396,14 +408,16 @@ void BuildPlayerForms(GameManager& manager, UIManager& ui) {
     const int chosen = Engine::Current().store().GetInt("TreeIndex", 0);
     GameObject* tree = manager.treePlayer[chosen >= 0 && chosen < 6 ? chosen : 0].Get();
     manager.mainCamera = &FollowCamera("Main Camera", tree, false);
-    TreePickups(tree->GetComponent<TreeDamage>());
+    // A tree stands twice a robot's height: framed by its middle too.
+    manager.mainCamera->GetComponent<CameraSmoothFollow>()->focusHeight = 2.5f;
 
     GameObject& dragonCameras = GameObject::Create("DragonCamera");
     GameObject& walkCam = FollowCamera("DragonWalkCam", manager.dragonplayer.Get(), true, &dragonCameras.transform());
     GameObject& flyCam = FollowCamera("DragonFlyCam", nullptr, false, &dragonCameras.transform());
-    flyCam.AddComponent<CameraSmoothFollow>().target = manager.dragonplayer->transform().Find("FlyView");
+    Framing(flyCam, manager.dragonplayer->transform().Find("FlyView"), 0.f);
     dragonCameras.SetActive(false);
     manager.dragonCamera = &dragonCameras;
+    TransformationCamera(manager);
     auto* control = manager.dragonplayer->GetComponent<DragonFlyController>();
     control->dragonwalkcam = &walkCam;
     control->dragonflycam = &flyCam;

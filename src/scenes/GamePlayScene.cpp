@@ -7,8 +7,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/navigation/NavigationSystem.h"
-#include "platform/physics/BoxCollider.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
@@ -16,7 +14,6 @@
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneKit.h"
 
-#include <iterator>
 #include <string>
 
 namespace rf {
@@ -24,47 +21,8 @@ namespace {
 
 using Shape = PrimitiveShape;
 
-// The city block the level plays in: ground, streets and a ring of buildings, clear
-// of the start and spawn points.
-void BuildWorld() {
-    GameObject& city = GameObject::Create("City");
-    Transform* at = &city.transform();
-    // A plane is 10 x 10 units before scaling.
-    GameObject& ground = SceneKit::Solid("Ground", at, Shape::Plane, {0, 0, 0}, {14, 1, 14},
-                                         glm::vec4(0.32f, 0.42f, 0.3f, 1.f));
-    // Solid ground and buildings for the forms' bodies: a slab under the plane. They
-    // are also what the navmesh is built from.
-    auto& slab = ground.AddComponent<BoxCollider>();
-    slab.SetCenter({0, -0.5f, 0});
-    slab.SetSize({10, 1, 10});
-    SceneKit::Solid("StreetNorthSouth", at, Shape::Cube, {0, 0.01f, 0}, {10, 0.02f, 130},
-                    glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
-    SceneKit::Solid("StreetEastWest", at, Shape::Cube, {0, 0.01f, 0}, {130, 0.02f, 10},
-                    glm::vec4(0.2f, 0.2f, 0.22f, 1.f));
-    const glm::vec3 blocks[] = {{18, 0, 55},  {-18, 0, 55}, {55, 0, 18},  {55, 0, -18},
-                                {18, 0, -55}, {-18, 0, -55}, {-55, 0, 18}, {-55, 0, -18}};
-    for (int i = 0; i < static_cast<int>(std::size(blocks)); ++i) {
-        const float height = 10.f + 6.f * static_cast<float>(i % 3);
-        const float tint = 0.05f * static_cast<float>(i % 4);
-        SceneKit::Solid("Building_" + std::to_string(i + 1), at, Shape::Cube,
-                        blocks[i] + glm::vec3(0, height / 2.f, 0), {14, height, 14},
-                        glm::vec4(0.6f, 0.58f, 0.55f + tint, 1.f))
-            .AddComponent<BoxCollider>();
-    }
-}
-
-// The navmesh of the city block, built while the level loads: coarse cells are enough
-// for streets and blocks, and keep the load short.
-NavMeshBuildSettings LevelNavMesh() {
-    NavMeshBuildSettings settings;
-    settings.agentRadius = 0.6f;
-    settings.cellSize = 0.5f;
-    settings.cellHeight = 0.2f;
-    return settings;
-}
-
-// The level objects, in level-index order, each with its LevelStats. They are built
-// hidden: the game manager shows the one in play.
+// The level objects, in level-index order, each with its LevelStats (and later its
+// layout). They are built hidden: the game manager shows the one in play.
 void BuildLevels(GameManager& manager, const LevelContent& content) {
     GameObject& levels = GameObject::Create("Levels");
     int number = 0;
@@ -80,26 +38,6 @@ void BuildLevels(GameManager& manager, const LevelContent& content) {
         level.SetActive(false);
     }
     manager.Levels = &levels;
-}
-
-void BuildMapPoints(GameManager& manager, const LevelContent& content) {
-    GameObject& starts = GameObject::Create("PlayerPositions");
-    int number = 0;
-    for (const MapPoint& point : content.playerStarts)
-        SceneKit::Place("PlayerStart_" + std::to_string(++number), &starts.transform(), point);
-    manager.playerPosition = &starts;
-
-    GameObject& ground = GameObject::Create("SpawnPoints");
-    number = 0;
-    for (const MapPoint& point : content.groundSpawns)
-        SceneKit::Place("SpawnPoint_" + std::to_string(++number), &ground.transform(), point);
-    manager.spawnPoints = &ground.transform();
-
-    GameObject& air = GameObject::Create("AirSpawnPoints");
-    number = 0;
-    for (const MapPoint& point : content.airSpawns)
-        manager.CarSpawnAi.push_back(
-            &SceneKit::Place("AirSpawn_" + std::to_string(++number), &air.transform(), point));
 }
 
 void BuildVoiceOver() {
@@ -127,13 +65,11 @@ void BuildGamePlayScene(const LevelContent& content) {
     GameObject::Create("ProfileStore").AddComponent<playerPreferenceManagerScript>();
     BuildVoiceOver();
 
-    BuildWorld();
-    NavigationSystem::BuildOnLoad(LevelNavMesh());
     BuildLevels(manager, content);
-    BuildMapPoints(manager, content);
     BuildPlayerForms(manager, ui);
+    BuildLevelLayouts(manager, content);
     BuildEnemyTemplates(manager, content);
-    BuildLevelEnemies(manager);
+    BuildLevelEnemies(manager, content);
     BuildLevelUi(manager, ui);
     BuildFormControls(manager, ui);
     BuildLevelMenuLinks(manager, ui);

@@ -1,3 +1,5 @@
+#include "ads/AdRequests.h"
+#include "effects/DamageFlash.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
@@ -9,8 +11,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/KeyShortcut.h"
+#include "scenes/AdsParts.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/SceneKit.h"
 
@@ -50,7 +53,9 @@ void StatusBars(GameManager& manager, Transform& canvas) {
     health.raycastTarget = false;
     manager.HealthSlider = &health;
 
-    Image& frameMap = Kit::Panel("MiniMapFrame", at, kBottomLeft, {20, 20}, {220, 220}, kBox);
+    // Top left, under the health bar: no control sits there in any form.
+    Image& frameMap = Kit::Panel("MiniMapFrame", at, kTopLeft, {20, -66}, {200, 200}, kBox);
+    frameMap.raycastTarget = false;
     GameObject& map = Kit::Stretch("MiniMap", frameMap.transform());
     map.AddComponent<RawImage>().texture = "minimap";
     manager.kx_MiniMap = &map.AddComponent<MiniMap>();
@@ -124,10 +129,8 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
         {"CAR", 0}, {"DRAGON", 2}, {"TREE", 4}, {"BUS", 6}};
     float y = 20.f;
     for (const auto& [caption, form] : leaves) {
-        Button& button = Kit::MakeButton(std::string("To") + caption, robot, kBottomRight,
-                                         {-20, y}, {150, 60}, caption, transform(form));
-        // T transforms: into the car from the robot, back into the robot from any form.
-        if (form == 0) button.gameObject().AddComponent<KeyShortcut>().key = KeyCode::T;
+        Kit::MakeButton(std::string("To") + caption, robot, kBottomRight, {-20, y}, {150, 60},
+                        caption, transform(form));
         y += 72.f;
     }
 
@@ -139,38 +142,34 @@ void ControlPanels(GameManager& manager, UIManager& ui, Transform& canvas) {
                     On(manager, [](GameManager& m) {
                         const bool bus = m.busPlayer && m.activePlayer == m.busPlayer.Get();
                         m.Transformation(bus ? 7 : 1);
-                    }))
-        .gameObject()
-        .AddComponent<KeyShortcut>()
-        .key = KeyCode::T;
+                    }));
 
     Transform& dragon = panel("DragonCanvas", false);
     manager.dragon_canvas = &dragon.gameObject();
     Kit::MakeButton("DragonToRobot", dragon, kBottomRight, {-20, 20}, {150, 60}, "ROBOT",
-                    transform(3))
-        .gameObject()
-        .AddComponent<KeyShortcut>()
-        .key = KeyCode::T;
+                    transform(3));
 
     Transform& tree = panel("TreeCanvas", false);
     manager.tree_Canvas = &tree.gameObject();
-    Kit::MakeButton("TreeToRobot", tree, kBottomRight, {-20, 20}, {150, 60}, "ROBOT", transform(5))
-        .gameObject()
-        .AddComponent<KeyShortcut>()
-        .key = KeyCode::T;
+    Kit::MakeButton("TreeToRobot", tree, kBottomRight, {-20, 20}, {150, 60}, "ROBOT", transform(5));
 
     ui.hidecanvas = {&general, &robot.gameObject(), &torvo.gameObject(), &dragon.gameObject(),
                      &tree.gameObject()};
 }
 
-void Messages(GameManager& manager, Transform& canvas) {
+// The red tint of a hit: first on the canvas, so the HUD and the controls stay on
+// top of it, and brief.
+void DamageTint(GameManager& manager, Transform& canvas) {
     GameObject& overlay = Kit::Stretch("Warning", canvas);
     Image& warning = overlay.AddComponent<Image>();
     warning.color = glm::vec4(0.9f, 0.f, 0.f, 0.3f);
     warning.raycastTarget = false;
+    overlay.AddComponent<DamageFlash>();
     warning.gameObject().SetActive(false);
     manager.warning = &warning;
+}
 
+void Messages(GameManager& manager, Transform& canvas) {
     Image& info = Kit::Panel("LevelInfoPanel", canvas, kCenter, {0, 40}, {640, 300}, kBox);
     Kit::Label("ObjectiveTitle", info.transform(), kTop, {0, -14}, {600, 40}, "OBJECTIVE", 30,
                kGold);
@@ -248,6 +247,7 @@ void BuildDialogs(UIManager& ui) {
     ui.WinDialouge = &win.parent()->gameObject();
 
     Transform& lose = Dialog("LoseDialouge", canvas, "LEVEL FAILED", {520, 300});
+    ui.LoseReason = &Kit::Label("LoseReason", lose, kCenter, {0, 30}, {480, 40}, "", 28);
     DialogButtons(ui, lose, "Lose", 40);
     ui.LoseDialouge = &lose.parent()->gameObject();
 
@@ -259,11 +259,27 @@ void BuildDialogs(UIManager& ui) {
     ui.LoadingDialouge = &loading;
 }
 
+// No full-screen advertisement covers the level while it runs or while the robot
+// changes form; a paused, won, lost or loading level may show one.
+void HoldInterstitials(GameManager& manager, UIManager& ui) {
+    AdRequests::SetInterstitialGate([m = Ref<GameManager>(&manager), u = Ref<UIManager>(&ui)]() -> std::string {
+        const GameManager* manager = m.Get();
+        const UIManager* ui = u.Get();
+        if (!manager || !ui) return {};
+        if (const GameObject* model = manager->robotTransform.Get(); model && model->activeInHierarchy())
+            return "the robot is changing form";
+        for (const Ref<GameObject>* dialog : {&ui->PauseDialouge, &ui->WinDialouge, &ui->LoseDialouge, &ui->LoadingDialouge})
+            if (const GameObject* d = dialog->Get(); d && d->activeInHierarchy()) return {};
+        return Time::timeScale() > 0.f ? "the level is running" : "";
+    });
+}
+
 }  // namespace
 
 void BuildLevelUi(GameManager& manager, UIManager& ui) {
     GameObject& canvasObject = Kit::Canvas("LevelCanvas", 0);
     Transform& canvas = canvasObject.transform();
+    DamageTint(manager, canvas);
     StatusBars(manager, canvas);
     Caption(manager, canvas);
     PointBars(manager, ui, canvas);
@@ -271,7 +287,9 @@ void BuildLevelUi(GameManager& manager, UIManager& ui) {
     ControlPanels(manager, ui, canvas);
     Messages(manager, canvas);
     Victory(ui, canvas);
+    BuildBannerStrip(canvas);
     BuildDialogs(ui);
+    HoldInterstitials(manager, ui);
 }
 
 }  // namespace rf

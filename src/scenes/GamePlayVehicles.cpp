@@ -90,8 +90,9 @@ GameObject& Tank(VehicleCamera& camera) {
     GameObject& turret = SceneKit::Solid("Turret", at, Shape::Cube, {0, 1.75f, -0.2f},
                                          {1.6f, 0.6f, 1.9f}, {0.25f, 0.35f, 0.2f, 1.f});
     AimPoint(at, 1.3f);
-    GameObject& tracks = SceneKit::Solid("Tracks", at, Shape::Cube, {0, 0.45f, 0}, {3.f, 0.6f, 4.8f}, kDark);
-    tracks.GetComponent<MeshRenderer>()->material.texture = "tank_tracks";
+    SceneKit::Solid("Tracks", at, Shape::Cube, {0, 0.45f, 0}, {3.f, 0.6f, 4.8f}, kDark)
+        .GetComponent<MeshRenderer>()
+        ->material.texture = "tank_tracks";
     // The cannon and the two machine guns sit on the turret; the weapons come with
     // the tank's guns.
     GameObject& cannon = SceneKit::Solid("Cannon", &turret.transform(), Shape::Cylinder,
@@ -106,11 +107,17 @@ GameObject& Tank(VehicleCamera& camera) {
     vehicle.wheelPoints[2] = {-1.2f, 0.6f, -1.8f};
     vehicle.wheelPoints[3] = {1.2f, 0.6f, -1.8f};
     vehicle.suspensionReach = 1.1f;
-    auto& rotator = tank.AddComponent<TankTracksRotator>();
-    rotator.TankTracks = tracks.GetComponent<MeshRenderer>();
-    rotator.OffsetMultiplier = 0.002f;
     OwnCamera(tank, camera, 10.f, 4.f, 1.5f, -2.6f);
     Shadow(tank, {3.2f, 5.2f});
+    // The tank's own model; its tracks scroll as it drives.
+    GameObject& model = BuildTankModel(at, 1);
+    WearModel(tank, model);
+    for (MeshRenderer* mesh : model.GetComponentsInChildren<MeshRenderer>(true)) {
+        if (mesh->gameObject().name != "TrackLeft" && mesh->gameObject().name != "TrackRight") continue;
+        auto& rotator = tank.AddComponent<TankTracksRotator>();
+        rotator.TankTracks = mesh;
+        rotator.OffsetMultiplier = 0.002f;
+    }
     return tank;
 }
 
@@ -224,6 +231,13 @@ void BuildVehicles(GameManager& manager, VehicleCamera& camera) {
         manager.carPlayer.push_back(car);
     }
     GameObject& bus = Bus();
+    // The bus is long and tall: the car camera's own placement for it, further back
+    // and higher, so the whole bus stays in the picture.
+    auto& view = bus.AddComponent<AutoTorvo_Camera>();
+    view.camera = &camera;
+    view.distance = 14.f;
+    view.height = 5.5f;
+    view.TPSOffsetY = 1.8f;
     bus.SetActive(false);
     manager.busPlayer = &bus;
 }

@@ -1,3 +1,5 @@
+#include "effects/DestroyAfterSpecificTime.h"
+#include "effects/MuzzleFlash.h"
 #include "enemies/WeaponHitRouting.h"
 #include "forms/HeliController.h"
 #include "forms/JetFunctions.h"
@@ -11,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/FormBuilders.h"
 #include "scenes/SceneKit.h"
+#include "scenes/models/Effects.h"
 
 #include <cmath>
 #include <string>
@@ -23,14 +26,44 @@ using Shape = PrimitiveShape;
 // Where a pair of guns meets, metres ahead of the form.
 constexpr float kConverge = 20.f;
 
-// A round of a machine gun: a direct hit with the game's routing on top.
+// A glowing solid: tracers, flashes.
+GameObject& Glow(const char* name, Transform* parent, Shape shape, glm::vec3 at, glm::vec3 scale, glm::vec4 color) {
+    GameObject& object = SceneKit::Solid(name, parent, shape, at, scale, color);
+    object.GetComponent<MeshRenderer>()->material.unlit = true;
+    return object;
+}
+
+// Where a shot lands: a burst of sparks that clears itself away.
+Prefab HitSparks(EffectKind kind, const char* name, float seconds) {
+    return {name, [kind, name, seconds]() -> GameObject& {
+                GameObject& sparks = BuildEffect(nullptr, name, kind, true);
+                sparks.AddComponent<DestroyAfterSpecificTime>().time = seconds;
+                return sparks;
+            }};
+}
+
+// The flash at the muzzle, left behind as the shot sets off.
+void Flash(GameObject& shot, float size) {
+    GameObject& flash = Glow("MuzzleFlash", &shot.transform(), Shape::Sphere, {0, 0, 0}, glm::vec3(size),
+                             glm::vec4(1.f, 0.85f, 0.35f, 1.f));
+    flash.AddComponent<MuzzleFlash>();
+}
+
+// A round of a machine gun: a direct hit with the game's routing on top. It shows as
+// a tracer (a streak of light along its flight, long enough to be seen at its
+// speed), with a flash where it leaves the gun and sparks where it lands.
 Prefab Round() {
     return {"Round", []() -> GameObject& {
-                GameObject& round = SceneKit::Solid("Round", nullptr, Shape::Sphere, {0, 0, 0}, glm::vec3(0.15f),
-                                                    glm::vec4(1.f, 0.9f, 0.4f, 1.f));
+                GameObject& round = GameObject::Create("Round");
+                Glow("Tracer", &round.transform(), Shape::Capsule, {0, 0, -1.2f}, {0.14f, 1.3f, 0.14f},
+                     glm::vec4(1.f, 0.9f, 0.45f, 1.f))
+                    .transform()
+                    .SetLocalEulerAngles({90.f, 0.f, 0.f});
+                Flash(round, 0.45f);
                 auto& shot = round.AddComponent<WeaponProjectile>();
                 shot.speed = 120.f;
                 shot.lifetime = 1.5f;
+                shot.hitEffect = HitSparks(EffectKind::Sparks, "HitSparks", 0.6f);
                 WeaponHitRouting::AddTo(round);
                 return round;
             }};
@@ -39,18 +72,27 @@ Prefab Round() {
 // A rocket: it explodes where it hits, hurting everything around through the message.
 Prefab Rocket(float radius, GameObject* owner = nullptr, int damage = 10) {
     return {"Rocket", [radius, owner = Ref<GameObject>(owner), damage]() -> GameObject& {
-                GameObject& rocket = SceneKit::Solid("Rocket", nullptr, Shape::Capsule, {0, 0, 0},
-                                                     {0.3f, 0.6f, 0.3f}, glm::vec4(0.8f, 0.8f, 0.85f, 1.f));
-                auto& shot = rocket.AddComponent<WeaponProjectile>();
+                GameObject& body = GameObject::Create("Rocket");
+                // Lying along its flight, a smoke trail behind it.
+                SceneKit::Solid("RocketBody", &body.transform(), Shape::Capsule, {0, 0, 0}, {0.3f, 0.6f, 0.3f},
+                                glm::vec4(0.8f, 0.8f, 0.85f, 1.f))
+                    .transform()
+                    .SetLocalEulerAngles({90.f, 0.f, 0.f});
+                BuildEffect(&body.transform(), "Trail", EffectKind::Trail, true)
+                    .transform()
+                    .SetLocalPosition({0, 0, -0.7f});
+                Flash(body, 0.8f);
+                auto& shot = body.AddComponent<WeaponProjectile>();
                 shot.speed = 60.f;
                 shot.lifetime = 4.f;
+                shot.hitEffect = HitSparks(EffectKind::Blast, "RocketBlast", 1.5f);
                 shot.explosive = true;
                 shot.explosionRadius = radius;
                 // A rocket fired by a weapon controller is armed by it; one made by
                 // hand (the helicopter's) is armed here.
                 if (owner) shot.owner = owner;
                 shot.damage = damage;
-                return rocket;
+                return body;
             }};
 }
 

@@ -1,5 +1,6 @@
 #include "menus/HighwayHooks.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/packages/racing/RaceCar.h"
 #include "platform/packages/racing/RaceController.h"
 #include "platform/packages/racing/TrafficCar.h"
@@ -11,6 +12,7 @@
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/models/Models.h"
 
 #include <fmt/format.h>
 
@@ -28,14 +30,40 @@ using Shape = PrimitiveShape;
 constexpr int kLanes = 4;
 constexpr float kLaneWidth = 3.5f;
 constexpr float kRoadLength = 1500.f;
+constexpr float kRoadBeyondEnds = 50.f;   // the asphalt runs on past the start and the finish
+constexpr float kGrassWidth = 2000.f;
+constexpr float kGrassBeyondEnds = 1000.f;
+constexpr float kRailHeight = 1.f;
+constexpr float kRailThickness = 0.4f;
 constexpr glm::vec4 kTrafficColours[] = {
     {0.8f, 0.15f, 0.15f, 1.f}, {0.9f, 0.9f, 0.9f, 1.f}, {0.15f, 0.3f, 0.8f, 1.f}, {0.2f, 0.2f, 0.2f, 1.f}};
+
+// The road is closed: solid guard rails along both sides and a barrier across each
+// end, so nothing driving it (the player's car keeps to its lanes, traffic to its
+// own) can leave it.
+void Edges(Transform& at, float width) {
+    const float length = kRoadLength + 2 * kRoadBeyondEnds;
+    const glm::vec4 rail(0.75f, 0.75f, 0.78f, 1.f);
+    for (float side : {-1.f, 1.f}) {
+        SceneKit::Solid(side < 0 ? "GuardRailLeft" : "GuardRailRight", &at, Shape::Cube,
+                        {side * (width / 2 + kRailThickness / 2), kRailHeight / 2, kRoadLength / 2},
+                        {kRailThickness, kRailHeight, length}, rail)
+            .AddComponent<BoxCollider>();
+    }
+    for (float z : {-kRoadBeyondEnds, kRoadLength + kRoadBeyondEnds})
+        SceneKit::Solid(z < 0 ? "BarrierStart" : "BarrierEnd", &at, Shape::Cube,
+                        {0, kRailHeight, z}, {width + 2 * kRailThickness, 2 * kRailHeight, 1.f},
+                        glm::vec4(0.85f, 0.2f, 0.15f, 1.f))
+            .AddComponent<BoxCollider>();
+}
 
 void Road() {
     GameObject& road = GameObject::Create("Highway");
     Transform* at = &road.transform();
     const float width = kLanes * kLaneWidth;
-    SceneKit::Solid("Grass", at, Shape::Plane, {0, -0.02f, kRoadLength / 2}, {12, 1, kRoadLength / 10 + 10},
+    // Grass to the horizon on every side, so the chase camera never looks into a void.
+    SceneKit::Solid("Grass", at, Shape::Plane, {0, -0.02f, kRoadLength / 2},
+                    {kGrassWidth / 10, 1, kRoadLength / 10 + 2 * kGrassBeyondEnds / 10},
                     glm::vec4(0.35f, 0.6f, 0.3f, 1.f));
     SceneKit::Solid("Asphalt", at, Shape::Cube, {0, 0, kRoadLength / 2}, {width, 0.02f, kRoadLength + 100},
                     glm::vec4(0.22f, 0.22f, 0.24f, 1.f));
@@ -46,6 +74,7 @@ void Road() {
     }
     SceneKit::Solid("FinishLine", at, Shape::Cube, {0, 0.03f, kRoadLength}, {width, 0.02f, 2},
                     glm::vec4(1.f, 1.f, 1.f, 1.f));
+    Edges(*at, width);
 }
 
 Prefab TrafficPrefab() {
@@ -71,6 +100,8 @@ RaceCar& PlayerCar() {
                     glm::vec4(1.f, 0.75f, 0.1f, 1.f));
     SceneKit::Solid("Cabin", &object.transform(), Shape::Cube, {0, 1.3f, -0.3f}, {1.5f, 0.6f, 2.f},
                     glm::vec4(0.2f, 0.25f, 0.3f, 1.f));
+    // The tank mode's highway: the player drives the tank form.
+    WearModel(object, BuildTankModel(&object.transform(), 1));
     // The camera rides behind and above the car, looking down the road (cameras look
     // along their +Z) and a little down.
     GameObject& camera = GameObject::Create("ChaseCamera", &object.transform());

@@ -1,5 +1,6 @@
 #include "scenes/MainMenuScene.h"
 
+#include "effects/PreviewName.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenu.h"
 #include "menus/MianmenuUimanager.h"
@@ -18,6 +19,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/MenuSettingsPanels.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/models/Models.h"
 
 #include <span>
 #include <string>
@@ -39,12 +41,15 @@ constexpr const char* kModeNames[] = {"CLASSIC", "TANK HIGHWAY", "AIR", "ADVANCE
 constexpr const char* kAirNames[] = {"SKY PATROL", "STORM FRONT", "NIGHT RAID"};
 constexpr const char* kAdvancedNames[] = {"SQUAD A", "SQUAD B", "SQUAD C"};
 constexpr const char* kRobotNames[] = {"BEAST BOT", "ROAD BOT", "SKY BOT", "WORK BOT"};
-constexpr const char* kRobotPowers[] = {
-    "Lion, elephant, rhino and wolf forms", "Car, jeep, limo and bike forms",
-    "Helicopter, jet, shuttle and dragon forms", "Excavator, garbage truck, tractor and bus forms"};
+// Each robot's own vehicle form, then the forms every robot has.
+constexpr const char* kRobotPowers[] = {"Sports car, bus, dragon and tree forms",
+                                        "Tank, bus, dragon and tree forms",
+                                        "Helicopter, bus, dragon and tree forms",
+                                        "Jet, bus, dragon and tree forms"};
 constexpr glm::vec4 kRobotColours[] = {
     {0.8f, 0.5f, 0.2f, 1.f}, {0.2f, 0.5f, 0.9f, 1.f}, {0.6f, 0.6f, 0.7f, 1.f}, {0.9f, 0.8f, 0.1f, 1.f}};
-constexpr const char* kTreeNames[] = {"OAK", "PINE", "BIRCH", "WILLOW", "PALM", "MAPLE"};
+// In the order of the level's tree models ("TreeIndex").
+constexpr const char* kTreeNames[] = {"OAK", "PINE", "PALM", "BIRCH", "MAPLE", "BLOSSOM"};
 
 Text& CoinLabel(Transform& parent, ItemSelection& selection) {
     Image& box = Kit::Panel("CoinBox", parent, kTopRight, {-20, -20}, {220, 48}, kBox);
@@ -117,28 +122,25 @@ void Garages(MainMenuParts& parts) {
     parts.manager->robotGarage = &robotGarage;
     Kit::Solid("GarageFloor", &robotGarage.transform(), Shape::Cylinder, {0, 0, 0}, {5, 0.1f, 5},
                glm::vec4(0.3f, 0.3f, 0.35f, 1.f));
+    // Each robot as the level shows it: the robot model in its skin.
     for (int i = 0; i < 4; ++i) {
-        GameObject& preview = Kit::Solid("RobotPreview_" + std::to_string(i), &robotGarage.transform(),
-                                         Shape::Capsule, {0, 1.2f, 0}, {0.9f, 1.1f, 0.9f}, kRobotColours[i]);
+        GameObject& preview = GameObject::Create("RobotPreview_" + std::to_string(i), &robotGarage.transform());
+        BuildRobotModel(&preview.transform(), i);
         parts.robots->vehicles.push_back(&preview);
         Material colour;
         colour.color = kRobotColours[i];
         parts.robots->color.push_back(colour);
     }
-    GameObject& skin = Kit::Solid("RobotSkin", &robotGarage.transform(), Shape::Cube, {0, 2.6f, 0},
-                                  {0.8f, 0.5f, 0.8f}, kRobotColours[0]);
-    parts.robots->mat = skin.GetComponent<MeshRenderer>();
 
     GameObject& treeGarage = GameObject::Create("treeGarage");
     treeGarage.SetActive(false);
     parts.manager->treeGarage = &treeGarage;
     Kit::Solid("GarageFloor", &treeGarage.transform(), Shape::Cylinder, {0, 0, 0}, {5, 0.1f, 5},
                glm::vec4(0.25f, 0.35f, 0.25f, 1.f));
+    // Each tree form as the level shows it.
     for (int i = 0; i < 6; ++i) {
-        const float shade = 0.35f + 0.08f * static_cast<float>(i);
-        GameObject& preview = Kit::Solid("TreePreview_" + std::to_string(i), &treeGarage.transform(),
-                                         Shape::Cylinder, {0, 1.4f, 0}, {0.6f + 0.1f * i, 1.4f, 0.6f + 0.1f * i},
-                                         glm::vec4(0.2f, shade, 0.15f, 1.f));
+        GameObject& preview = GameObject::Create("TreePreview_" + std::to_string(i), &treeGarage.transform());
+        BuildTreeModel(&preview.transform(), i);
         parts.trees->vehicles.push_back(&preview);
     }
 }
@@ -323,6 +325,12 @@ void TreePanel(MainMenuParts& parts) {
     GameObject& strip = Screen("treeRobot", *parts.canvas, false);
     parts.manager->treeRobot = &strip;
     SelectionPanel(parts, *parts.trees, screen, strip, kTreeNames);
+    // The name of the tree form on show.
+    Image& plate = Kit::Panel("TreeName", screen.transform(), kLeft, {150, 60}, {300, 70}, kBox);
+    auto& name = plate.gameObject().AddComponent<PreviewName>();
+    name.label = &Kit::Label("Name", plate.transform(), kCenter, {0, 0}, {280, 50}, kTreeNames[0], 30, kGold);
+    name.previews = parts.trees->vehicles;
+    name.names.assign(std::begin(kTreeNames), std::end(kTreeNames));
 }
 
 void ExitAndCongrats(MainMenuParts& parts) {
@@ -372,6 +380,7 @@ MainMenuParts BuildMainMenu() {
     RobotPanel(parts);
     TreePanel(parts);
     ExitAndCongrats(parts);
+    BuildBannerStrip(*parts.canvas);
     LoadingScreens(parts);
     parts.dailyRewards = &BuildDailyRewardWindow();
     BuildWatchVideoButton(parts.title->transform(), {1, 0}, {-30, 30}, {280, 70});

@@ -3,6 +3,7 @@
 #include "menus/SettingsPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "scenes/ControlBindings.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuKit.h"
 
@@ -28,19 +29,6 @@ void Row(SettingsPanel& panel, Transform& box, float y, const char* name, const 
 
 }  // namespace
 
-const char* ControlsText() {
-    return "MOVE: W A S D / arrows - left stick - joystick\n"
-           "LOOK: mouse - right stick - drag\n"
-           "GUNS: Space / left button - right trigger - FIRE\n"
-           "MISSILE: F / right button - left trigger - MISSILE\n"
-           "CLIMB / DESCEND: E / Q - RB / LB - UP / DOWN\n"
-           "POWERS: 1 2 3 4 - A B X Y - power buttons\n"
-           "TRANSFORM: T - Back - form buttons\n"
-           "NITRO: Left Shift - left stick click - NITRO\n"
-           "PAUSE: Esc - Start - pause button\n"
-           "DEBUG VIEW: F3";
-}
-
 void BuildSettingsPanels(MainMenuParts& parts) {
     GameObject& holder = GameObject::Create("SettingsPanel");
     SettingsPanel& panel = holder.AddComponent<SettingsPanel>();
@@ -53,9 +41,9 @@ void BuildSettingsPanels(MainMenuParts& parts) {
     Kit::MakeButton("SettingsClose", box, kBottom, {0, 24}, {240, 60}, "CLOSE",
                     On(panel, [](SettingsPanel& p) { p.Close(); }), kGo);
 
-    Transform& controls = Dialog("ControlsDialog", *parts.overlay, "CONTROLS", {980, 600});
+    Transform& controls = Dialog("ControlsDialog", *parts.overlay, "CONTROLS", {1160, 700});
     GameObject& controlsDialog = controls.parent()->gameObject();
-    Kit::Label("ControlsTable", controls, kTop, {0, -90}, {920, 400}, ControlsText(), 22);
+    Kit::Label("ControlsTable", controls, kTop, {0, -70}, {1120, 540}, ControlBindings::PanelText(), 17);
     Kit::MakeButton("ControlsClose", controls, kBottom, {0, 24}, {240, 60}, "CLOSE",
                     [ref = Ref<GameObject>(&controlsDialog)] {
                         if (GameObject* d = ref.Get()) d->SetActive(false);

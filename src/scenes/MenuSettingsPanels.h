@@ -9,7 +9,4 @@ struct MainMenuParts;
 // every control on keyboard, mouse, gamepad and touch screen.
 void BuildSettingsPanels(MainMenuParts& parts);
 
-// The controls table as the dialog and the README show it, one line per control.
-const char* ControlsText();
-
 }  // namespace rf

@@ -32,6 +32,10 @@ TEST(AdsContentTest, BadValuesAreLoggedAndTheBuiltInOnesKept) {
     const Case cases[] = {
         {"[1, 2]", "is not one JSON object"},
         {"{\"mediator\": {\"nexadInitOn\": 7}}", "\"nexadInitOn\" must be 0"},
+        // Beyond 32 bits: cut to an int these would read as 2 and 1.
+        {"{\"mediator\": {\"nexadInitOn\": 4294967298}}", "\"nexadInitOn\" must be 0"},
+        {"{\"mediator\": {\"polyadInitOn\": -4294967295}}", "\"polyadInitOn\" must be 0"},
+        {"{\"mediator\": {\"nexadInitOn\": 18446744073709551615}}", "\"nexadInitOn\" must be 0"},
         {"{\"nexad\": {\"banners\": {\"initDelay\": -1}}}", "\"initDelay\" must be a number from 0"},
         {"{\"nexad\": {\"banners\": {\"ids\": [{\"id\": \"   \"}]}}}", "\"id\" must be a text that is not blank"},
         {"{\"nexad\": {\"banners\": {\"ids\": [{\"id\": \"b\", \"position\": 9}]}}}", "\"position\""},
@@ -49,9 +53,28 @@ TEST(AdsContentTest, BadValuesAreLoggedAndTheBuiltInOnesKept) {
         EXPECT_THAT(content.errors[0], HasSubstr(c.complaint));
         EXPECT_TRUE(world.Logged(c.complaint));
         EXPECT_EQ(content.nexadInitOn, defaults.nexadInitOn);
+        EXPECT_EQ(content.polyadInitOn, defaults.polyadInitOn);
         EXPECT_EQ(content.polyadGameId, defaults.polyadGameId);
         EXPECT_DOUBLE_EQ(content.nexadNetwork.fillRate, defaults.nexadNetwork.fillRate);
     }
+}
+
+TEST(AdsContentTest, AListFarLongerThanAWaterfallIsCutWithALine) {
+    TestWorld world;
+    std::string ids;
+    for (int i = 0; i < 100000; ++i) ids += (i ? ",{\"id\":\"u" : "{\"id\":\"u") + std::to_string(i) + "\"}";
+    std::string failing;
+    for (int i = 0; i < 100000; ++i) failing += (i ? ",\"f" : "\"f") + std::to_string(i) + "\"";
+    const AdsContent content = AdsContent::Parse(
+        "{\"nexad\": {\"banners\": {\"ids\": [" + ids + "]}}, \"simulation\": {\"nexad\": "
+        "{\"failingIds\": [" + failing + "]}}}",
+        "ads.json");
+    ASSERT_THAT(content.errors, SizeIs(2));
+    EXPECT_THAT(content.errors[0], HasSubstr("ads.json: nexad.banners: \"ids\" holds 100000 units"));
+    EXPECT_THAT(content.errors[1], HasSubstr("\"failingIds\" holds 100000 ids"));
+    ASSERT_THAT(content.banners.ids, SizeIs(64));
+    EXPECT_EQ(content.banners.ids[63].id, "u63");
+    EXPECT_THAT(content.nexadNetwork.failingIds, SizeIs(64));
 }
 
 TEST(AdsContentTest, IdentifiersKeepTheirBlanksUntilUseAndListsMayBeEmpty) {

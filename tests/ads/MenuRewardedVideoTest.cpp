@@ -13,7 +13,7 @@
 namespace rf::test {
 namespace {
 
-// The shipped menu scene over the simulated networks (their worker threads, the
+// The shipped menu scene over the simulated networks (their queued answers, the
 // self-closing full-screen panel of a headless run): a player waits for the
 // watch-video button, presses it, watches the video and is paid 500 coins once.
 TEST(MenuRewardedVideoTest, WatchingAVideoFromTheMenuAddsFiveHundredCoinsToTheSave) {

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -184,6 +187,17 @@ TEST_F(CommandLineTest, BadArgumentsAreOneLineUsageErrors) {
         "--save-dir ''",     // would quietly be the player's real save
         "--scene ''",
         "store list --save-dir ''",
+        // Within a store command these would be taken for the value, or obeyed instead of it.
+        "store set note --help",
+        "store set note -h",
+        "store set note --version",
+        "store get --help",
+        "--autoplay-levels 0",
+        "--autoplay-mode sky",
+        "--autoplay-mode air:3",
+        "--autoplay-level 20",
+        "--replay run.txt --autoplay",  // a replay plays its own input
+        "--record same.txt --replay same.txt",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
@@ -207,6 +221,77 @@ TEST_F(CommandLineTest, HelpAndVersionSayWhatANewUserNeeds) {
     const ProcessRun version = Robotforms("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("robotforms ", 0), 0u) << version.out;
+}
+
+TEST_F(CommandLineTest, AValueThatStartsWithADashGoesAfterTwoDashes) {
+    EXPECT_EQ(RobotformsErr("store set note --help " + SaveDir()).status, 2);
+    EXPECT_EQ(Robotforms("store list " + SaveDir()).out, "") << "nothing was stored";
+    ASSERT_EQ(Robotforms(SaveDir() + " store set note -- --help").status, 0);
+    EXPECT_EQ(Robotforms("store get note " + SaveDir()).out, "--help\n");
+}
+
+// Another process that holds the save's open lock and never lets go.
+class StuckOpener {
+  public:
+    explicit StuckOpener(const fs::path& dir)
+        : fd_(open((dir / "save.db.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        flock(fd_, LOCK_EX);
+    }
+    ~StuckOpener() { close(fd_); }
+
+  private:
+    int fd_;
+};
+
+TEST_F(CommandLineTest, AStartHeldUpByAStuckProcessPlaysUnsavedWithALine) {
+    StuckOpener stuck(dir);
+    const ProcessRun run = RobotformsErr("--headless --seconds 0 " + SaveDir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("held by another process of the game"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("without saving"), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLineTest, ASignalStopsTheProgramBeforeItsFirstFrame) {
+    StuckOpener stuck(dir);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(err[1], STDERR_FILENO);
+        close(err[0]);
+        close(err[1]);
+        const std::string command = std::string("exec ") + ROBOTFORMS_BINARY +
+                                    " --headless --seconds 1 --save-dir '" + dir.string() + "'";
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    // Once the program holds the lock file open it waits for the lock, long before its
+    // first frame (and it has taken over the signals, its first act).
+    auto waiting = [&] {
+        std::error_code ec;
+        const std::string proc = "/proc/" + std::to_string(child);
+        // Before the exec the child still holds the test's own descriptor of the file.
+        std::ifstream cmdline(proc + "/cmdline");
+        const std::string words{std::istreambuf_iterator<char>(cmdline), {}};
+        if (words.find("--save-dir") == std::string::npos) return false;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec))
+            if (fs::read_symlink(fd.path(), ec).filename() == "save.db.lock") return true;
+        return false;
+    };
+    for (int i = 0; i < 600 && !waiting(); ++i) usleep(50'000);
+    ASSERT_TRUE(waiting());
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    EXPECT_NE(text.find("stopped by a signal before the game began"), std::string::npos) << text;
 }
 
 TEST_F(CommandLineTest, StoreCommandsOnASaveFolderThatIsAFileFail) {

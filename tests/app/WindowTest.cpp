@@ -69,15 +69,15 @@ TEST_F(WindowTest, AWindowedRunSavesItsLastFrameAsPng) {
     const fs::path shot = dir / "level.png";
     const ProcessRun run =
         Shell(LeakOptions() + "xvfb-run -a -s '-screen 0 1280x720x24' " +
-              Game("--scene GamePlay --seconds 2 --screenshot '" + shot.string() + "'"));
+              Game("--scene GamePlay --frames 12 --screenshot '" + shot.string() + "'"));
     ASSERT_EQ(run.status, 0) << run.out;
     const nlohmann::json summary = LastLine(run.out);
     ASSERT_TRUE(summary.is_object()) << run.out;
     EXPECT_EQ(summary["scene"], "GamePlay");
     EXPECT_EQ(summary["outcome"], "playing");  // the level report comes with it
-    // Real seconds, not simulated ones.
-    EXPECT_GE(summary["seconds"].get<double>(), 2.0);
-    EXPECT_GT(summary["frames"].get<int>(), 1);
+    // Bounded by frames, so that a slow machine (or one under emulation) draws them all.
+    EXPECT_EQ(summary["frames"].get<int>(), 12);
+    EXPECT_GT(summary["seconds"].get<double>(), 0.0);
 
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
@@ -191,17 +191,26 @@ TEST_P(RenderSmokeTest, TheLevelShowsItsInterfaceWhereTheLayoutPutsItOverTheWorl
     EXPECT_TRUE(p.Near(150, 37, {51, 217, 77})) << "the full health bar at the top left";
     EXPECT_TRUE(p.Near(1185, 30, {38, 89, 191})) << "the pause button at the top right";
     EXPECT_TRUE(p.Any(575, 20, 705, 45, White)) << "the white LEVEL text at the top";
-    // The minimap at the bottom left draws the level from above: its dark roads and
-    // its lighter buildings.
-    EXPECT_TRUE(p.Any(30, 490, 230, 690, [](auto c) { return c[0] < 60 && c[2] < 70; }));
-    EXPECT_TRUE(p.Any(30, 490, 230, 690, [](auto c) { return c[0] > 120 && c[2] > 120; }));
+    // The minimap at the top left, under the health bar, draws the level from above:
+    // its dark roads (lit from straight above, asphalt shows a mid grey) and its
+    // lighter buildings.
+    EXPECT_TRUE(p.Any(30, 76, 210, 256, [](auto c) { return c[0] < 95 && c[2] < 100; }));
+    EXPECT_TRUE(p.Any(30, 76, 210, 256, [](auto c) { return c[0] > 120 && c[2] > 120; }));
+    // The touch joystick at the bottom left, where the thumb rests: its light knob in
+    // the middle of the pad, the pad's rim around it, nothing over it.
+    EXPECT_TRUE(p.Near(160, 570, {190, 195, 210}, 45)) << "the joystick's knob";
+    EXPECT_TRUE(p.Any(45, 560, 60, 580, [](auto c) { return c[0] > 140 && c[1] > 140 && c[2] > 140; }))
+        << "the joystick's rim";
     // The world under the interface: the sky over the city, and more than a few
     // colours of lit solids.
-    EXPECT_TRUE(p.Any(0, 56, 300, 86, [](auto c) { return c[2] > c[0] + 20 && c[2] > 150; }))
+    // The top strip: below the horizon the level's ground runs on past its closed
+    // edge, so the sky shows only above it.
+    EXPECT_TRUE(p.Any(0, 0, 1280, 16, [](auto c) { return c[2] > c[0] + 20 && c[2] > 150; }))
         << "the sky";
-    // The player's robot in the middle, behind the objective: its white trim.
-    EXPECT_TRUE(p.Any(560, 95, 720, 170, [](auto c) {
-        return c[0] > 215 && c[1] > 215 && c[2] > 220 && c[2] - c[0] < 25;
+    // The player's robot in the middle, framed by the follow camera behind the
+    // objective: the steel of its feet just below the panel, lighter than the road.
+    EXPECT_TRUE(p.Any(560, 466, 720, 486, [](auto c) {
+        return c[0] > 70 && c[1] > 70 && c[2] > 70 && std::abs(c[2] - c[0]) < 20 && std::abs(c[1] - c[0]) < 20;
     })) << "the robot";
     std::set<std::array<int, 3>> colours;
     for (int y = 100; y < 700; y += 5)

@@ -1,8 +1,18 @@
 #include "forms/CamStats.h"
 #include "forms/CameraSmoothFollow.h"
 #include "forms/FormsTestKit.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputFrame.h"
+#include "platform/input/InputSource.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace rf::test {
 namespace {
@@ -86,6 +96,125 @@ TEST_F(FollowTest, OnlyTheDefaultLayerBlocksTheView) {
     });
     world.Run(1.f);
     EXPECT_NEAR(follow->transform().position().z, -8.f, 0.05f);
+}
+
+// A finger on the screen that a test moves.
+class Finger : public InputSource {
+public:
+    glm::vec2 at{0.f}, moved{0.f};
+    TouchPhase phase = TouchPhase::Began;
+    bool down = false;
+    void Poll(InputFrame& frame) override {
+        if (!down) return;
+        frame.touches.push_back(Touch{7, at, moved, phase});
+        if (phase == TouchPhase::Ended) down = false;
+        phase = TouchPhase::Stationary;
+        moved = glm::vec2(0.f);
+    }
+};
+
+struct LookCase {
+    const char* name;
+    std::function<void(TestWorld&, Finger&)> look, letGo;
+};
+
+class OrbitTest : public FollowTest, public ::testing::WithParamInterface<LookCase> {};
+
+// Looking round swings the camera to the target's side; let go, it eases back behind.
+TEST_P(OrbitTest, SwingsRoundAndEasesBackBehindTheTarget) {
+    auto finger = std::make_shared<Finger>();
+    Input::AddSource(finger);
+    Build(true);
+    world.Run(1.f);
+    ASSERT_NEAR(follow->transform().position().z, -8.f, 0.05f);
+    for (int frame = 0; frame < 20; ++frame) {
+        GetParam().look(world, *finger);
+        world.Step(0.02f);
+    }
+    GetParam().letGo(world, *finger);
+    EXPECT_GT(follow->orbitYaw, 30.f);
+    world.Run(0.3f);
+    // The view turned right: the camera stands off to the target's left, facing it.
+    EXPECT_LT(follow->transform().position().x, -2.f);
+    EXPECT_GT(glm::dot(follow->transform().forward(), glm::vec3(1, 0, 0)), 0.2f);
+    world.Run(4.f);
+    EXPECT_NEAR(follow->orbitYaw, 0.f, 1.f);
+    EXPECT_NEAR(follow->transform().position().x, 0.f, 0.2f);
+    EXPECT_NEAR(follow->transform().position().z, -8.f, 0.2f);
+    Input::RemoveSource(finger);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Look, OrbitTest,
+    ::testing::Values(
+        LookCase{"MouseOrRightStick", [](TestWorld& w, Finger&) { w.input().SetAxis("Mouse X", 1.f); },
+                 [](TestWorld& w, Finger&) { w.input().SetAxis("Mouse X", 0.f); }},
+        LookCase{"FingerDragOnTheRightHalf",
+                 [](TestWorld&, Finger& f) {
+                     if (!f.down) {
+                         f = Finger{};
+                         f.down = true;
+                         f.at = {0.8f * static_cast<float>(Screen::width()), 300.f};
+                         return;
+                     }
+                     f.phase = TouchPhase::Moved;
+                     f.moved = {12.f, 0.f};
+                     f.at += f.moved;
+                 },
+                 [](TestWorld&, Finger& f) { f.phase = TouchPhase::Ended; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FollowTest, AFingerOnTheJoysticksHalfDoesNotLook) {
+    auto finger = std::make_shared<Finger>();
+    Input::AddSource(finger);
+    Build(true);
+    finger->down = true;
+    finger->at = {100.f, 100.f};
+    world.Step(0.02f);
+    for (int frame = 0; frame < 10; ++frame) {
+        finger->phase = TouchPhase::Moved;
+        finger->moved = {20.f, 0.f};
+        world.Step(0.02f);
+    }
+    EXPECT_EQ(follow->orbitYaw, 0.f);
+    Input::RemoveSource(finger);
+}
+
+// While the player looks round, the target turning under the camera leaves the view
+// where the player put it.
+TEST_F(FollowTest, WhileLookingTheViewKeepsItsHeadingWhenTheTargetTurns) {
+    Build(true);
+    follow->orbitReturnDelay = 10.f;
+    world.Run(1.f);
+    world.input().SetAxis("Mouse X", 0.01f);  // the player's hand on the mouse
+    world.Step(0.02f);
+    const float heading = follow->orbitYaw;
+    target->transform().SetRotation(Transform::QuatFromEuler({0, 90, 0}));
+    world.Run(1.f);
+    world.input().SetAxis("Mouse X", 0.f);
+    EXPECT_NEAR(std::remainder(follow->orbitYaw - (heading - 90.f), 360.f), 0.f, 3.f);
+    EXPECT_NEAR(follow->transform().position().z, -8.f, 0.3f);
+}
+
+// Enemies never pull the camera in; one that stands between is seen through until it
+// moves away.
+TEST_F(FollowTest, AnEnemyBetweenIsFadedAndGetsItsColourBack) {
+    GameObject* enemy = nullptr;
+    Build(true, [&] {
+        enemy = &GameObject::Create("Enemy");
+        enemy->layer = 8;
+        enemy->transform().SetPosition({0, 2, -4});
+        enemy->AddComponent<BoxCollider>().SetSize({3, 3, 1});
+        enemy->AddComponent<MeshRenderer>().material.color = {1, 0, 0, 1};
+    });
+    follow->fadeLayers = 1u << 8;
+    world.Run(1.f);
+    EXPECT_NEAR(follow->transform().position().z, -8.f, 0.05f);
+    auto* mesh = enemy->GetComponent<MeshRenderer>();
+    EXPECT_LT(mesh->material.color.w, 0.5f);
+    enemy->transform().SetPosition({20, 2, -4});
+    world.Run(0.1f);
+    EXPECT_EQ(mesh->material.color.w, 1.f);
 }
 
 }  // namespace

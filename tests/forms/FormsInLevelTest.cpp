@@ -152,7 +152,9 @@ TEST_F(FormsInLevelTest, TheTankDrivesAndShowsItsGuns) {
     world.Run(2.f);
     Release("GasPedal");
     EXPECT_GT(Flat(Where(tank), start), 4.f);
-    EXPECT_NE(Named("Tracks")->GetComponent<MeshRenderer>()->material.textureOffset.x, 0.f);
+    // The tracks of the tank's model scroll as it drives.
+    for (const char* track : {"TrackLeft", "TrackRight"})
+        EXPECT_NE(Named(track)->GetComponent<MeshRenderer>()->material.textureOffset.x, 0.f) << track;
     TransformBy("TorvoToRobot");
     EXPECT_FALSE(Shown("GunPanel"));
 }

@@ -216,16 +216,19 @@ TEST_F(UIManagerTest, TimeUpWhilePausedShowsTheLoseDialogAndStaysFrozen) {
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.f);
 }
 
-TEST_F(UIManagerTest, TimeUpDuringTheVictoryShowsTheLoseDialogAndTheWinNeverComes) {
+// The countdown stops at the victory: time running short during the victory sequence
+// opens no lose dialog, and the win comes as ever.
+TEST_F(UIManagerTest, TimeRunningShortDuringTheVictoryLeavesTheWinToCome) {
     rig.Start();
     rig.ui->AddToReward(1000, 0);
     rig.Run(10.f);
     rig.timer->myTime = 0.01f;
     rig.Run(0.1f);
-    EXPECT_TRUE(LevelRig::Shown(rig.ui->LoseDialouge));
+    EXPECT_FALSE(LevelRig::Shown(rig.ui->LoseDialouge));
     rig.Run(60.f);
-    EXPECT_FALSE(LevelRig::Shown(rig.ui->WinDialouge));
-    EXPECT_FALSE(rig.ui->iscomplete);
+    EXPECT_TRUE(LevelRig::Shown(rig.ui->WinDialouge));
+    EXPECT_TRUE(rig.ui->iscomplete);
+    EXPECT_FALSE(LevelRig::Shown(rig.ui->LoseDialouge));
 }
 
 TEST_F(UIManagerTest, TimeUpReachesTheLevelUIOnce) {

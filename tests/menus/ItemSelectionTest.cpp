@@ -42,7 +42,7 @@ TEST_F(ItemSelectionTest, EveryVisitStartsWithTheFirstRobotAndTreeChosenAndUnloc
     EXPECT_FALSE(Shown("RobotPreview_1"));
 }
 
-TEST_F(ItemSelectionTest, RobotArrowsWrapThroughThreeRobotsWithTheirPowersAndMaterial) {
+TEST_F(ItemSelectionTest, RobotArrowsWrapThroughThreeRobotsWithTheirPowersAndModels) {
     Enter("robotSelection");
     for (int expected : {1, 2, 0}) {
         ASSERT_TRUE(PressIn("robotSelection", "Right"));
@@ -51,8 +51,9 @@ TEST_F(ItemSelectionTest, RobotArrowsWrapThroughThreeRobotsWithTheirPowersAndMat
         EXPECT_EQ(Int(keys::kVehicleIndex), expected);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(Robots().robotPowers[i]->activeSelf(), i == expected) << "powers " << i;
-        EXPECT_EQ(Robots().mat->material.color, Robots().color[expected].color);
         EXPECT_TRUE(Shown("RobotPreview_" + std::to_string(expected)));
+        // The robot as the level shows it, not a stand-in.
+        EXPECT_NE(Named("RobotPreview_" + std::to_string(expected))->transform().Find("Model"), nullptr);
     }
     ASSERT_TRUE(PressIn("robotSelection", "Left"));
     EXPECT_EQ(Robots().vIndex, 2);
@@ -63,8 +64,14 @@ TEST_F(ItemSelectionTest, TreeArrowsWrapThroughSixForms) {
     ASSERT_TRUE(PressIn("treeSelection", "Left"));
     EXPECT_EQ(Trees().vIndex, 5);
     EXPECT_EQ(Int(keys::kTreeIndex), 5);
+    // Each form as the level's tree model, with its name.
+    world.Step(kFrame);
+    EXPECT_NE(Named("TreePreview_5")->transform().Find("Model"), nullptr);
+    EXPECT_EQ(Named("TreeName")->transform().Find("Name")->GetComponent<Text>()->text, "BLOSSOM");
     ASSERT_TRUE(PressIn("treeSelection", "Right"));
     EXPECT_EQ(Trees().vIndex, 0);
+    world.Step(kFrame);
+    EXPECT_EQ(Named("TreeName")->transform().Find("Name")->GetComponent<Text>()->text, "OAK");
 }
 
 TEST_F(ItemSelectionTest, TheFourthRobotIsReachedOnlyByItsOwnButton) {

@@ -1,6 +1,10 @@
 #include "level/GameManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "progress/SaveKeys.h"
 #include "menus/MenuFixture.h"
@@ -27,6 +31,24 @@ TEST_F(MainMenuTest, StartsOnTheTitleWithABannerAndNoChooserOpen) {
     // The level selection is live before its panel is ever shown.
     EXPECT_TRUE(LevelSelection::instance);
     EXPECT_FALSE(Shown("PlayLevel"));
+}
+
+// A press on "Watch video +500" while no video is ready says so; once the daily window
+// is closed nothing lies over it.
+TEST_F(MainMenuTest, PressingTheLockedWatchVideoButtonSaysNoVideoIsReady) {
+    if (GameObject* window = Named("DailyRewardCanvas")) window->SetActive(false);
+    GameObject* watch = Named("WatchVideoButton");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_FALSE(watch->GetComponent<Button>()->interactable) << "no video in a fresh run";
+    const glm::vec2 centre = watch->GetComponent<RectTransform>()->WorldRect().center();
+    world.input().SetPointer({centre.x * static_cast<float>(Screen::width()) / Canvas::kReferenceWidth,
+                              centre.y * static_cast<float>(Screen::height()) / Canvas::kReferenceHeight});
+    world.input().PressMouse(0);
+    world.Step(kFrame);
+    world.input().ReleaseMouse(0);
+    world.Step(kFrame);
+    ASSERT_FALSE(world.toasts().empty());
+    EXPECT_EQ(world.toasts().back().message, "No video is ready yet. Try again in a moment.");
 }
 
 struct ModeCase {

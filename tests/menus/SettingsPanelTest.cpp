@@ -1,6 +1,7 @@
 #include "menus/MenuFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Text.h"
+#include "scenes/ControlBindings.h"
 
 namespace rf::test {
 namespace {
@@ -60,7 +61,8 @@ TEST_F(SettingsPanelTest, TheControlsDialogListsEveryControl) {
     ASSERT_TRUE(Press("ControlsButton"));
     EXPECT_TRUE(Shown("ControlsDialog"));
     const std::string table = Value("ControlsTable");
-    for (const char* control : {"MOVE", "LOOK", "GUNS", "MISSILE", "CLIMB", "TRANSFORM", "PAUSE"})
+    EXPECT_EQ(table, ControlBindings::PanelText());
+    for (const char* control : {"move", "look around", "main attack", "missile", "climb", "into the dragon", "pause"})
         EXPECT_NE(table.find(control), std::string::npos) << control;
     ASSERT_TRUE(Press("ControlsClose"));
     EXPECT_FALSE(Shown("ControlsDialog"));

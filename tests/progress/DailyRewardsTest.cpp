@@ -1,6 +1,7 @@
 #include "platform/device/DeviceClock.h"
 #include "platform/scene/Application.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyRewardUI.h"
 #include "progress/DailyRewards.h"
@@ -171,6 +172,28 @@ TEST_F(DailyRewardsTest, WithNothingDueAndKeepOpenOffTheWindowStaysClosed) {
     world.Run(1.f);
     EXPECT_FALSE(Shown("DailyRewardCanvas"));
     EXPECT_FALSE(Window().value);
+}
+
+// Opened on a day already claimed, the window shows the days climbed so far with
+// their marker, the rest as still to come, the time left and a way out.
+TEST_F(DailyRewardsTest, WithNothingDueTheWindowShowsTheClaimedDaysAndItsCloseButton) {
+    ClaimedBefore(3, 2);
+    Open("MainMenu");
+    ASSERT_TRUE(world.RunUntil([] { return Shown("DailyRewardCanvas"); }, 100, kFrame));
+    ASSERT_EQ(Window().dailyRewardsUI.size(), 7u);
+    using State = DailyRewardUI::DailyRewardState;
+    for (const Ref<DailyRewardUI>& entry : Window().dailyRewardsUI) {
+        SCOPED_TRACE(entry->day);
+        const bool claimed = entry->day <= 3;
+        EXPECT_EQ(entry->state, claimed ? State::CLAIMED : State::UNCLAIMED_UNAVAILABLE);
+        EXPECT_EQ(entry->claimed->activeInHierarchy(), claimed);
+        EXPECT_EQ(entry->imageRewardBackground->color, claimed ? entry->colorClaim : entry->colorUnclaimed);
+    }
+    EXPECT_TRUE(ShownInWindow("CloseButton"));
+    EXPECT_FALSE(ShownInWindow("ClaimButton"));
+    EXPECT_TRUE(TimeDue().starts_with("Come back in 2")) << TimeDue();
+    ASSERT_TRUE(PressInWindow("CloseButton"));
+    EXPECT_FALSE(Shown("DailyRewardCanvas"));
 }
 
 TEST_F(DailyRewardsTest, TheTestingButtonsMoveTheClockAndReset) {

@@ -186,7 +186,9 @@ TEST_F(GamePlayEffectsTest, ThePauseMusicIsTheOneSoundLeftWhenPaused) {
 TEST_F(GamePlayEffectsTest, WaterScrollsTheSkyTurnsAndWrecksAreClearedInTime) {
     LoadLevel();
     world.Run(10.f, kFrame);
-    const glm::vec2 offset = Named("Pond")->GetComponent<MeshRenderer>()->material.textureOffset;
+    // Level 1's first pond.
+    GameObject* water = &Named("Pond_1")->transform().Find("Water")->gameObject();
+    const glm::vec2 offset = water->GetComponent<MeshRenderer>()->material.textureOffset;
     EXPECT_NEAR(offset.x, 0.75f, 0.01f);
     EXPECT_NEAR(offset.y, 0.5f, 0.01f);
     EXPECT_GT(RenderSettings::skybox().GetFloat("_Rotation"), 10.f);

@@ -125,7 +125,9 @@ TEST_F(GamePlaySceneTest, FreshSaveStartsLevelOneWithEveryPartInPlace) {
         ASSERT_NE(Named(form), nullptr);
         EXPECT_NE(Named(form)->GetComponentInChildren<MeshRenderer>(true), nullptr);
     }
-    EXPECT_THAT(manager.enemies, SizeIs(manager.enemyCounter));
+    EXPECT_THAT(manager.enemies, SizeIs(3));
+    // Level 1 meets only the first kind of its set.
+    EXPECT_EQ(manager.enemyCounter, 1);
     EXPECT_THAT(manager.FlyingEnemy, SizeIs(2));
 
     EXPECT_EQ(LevelReport()["outcome"], "playing");
@@ -322,10 +324,11 @@ private:
 
 TEST_F(GamePlaySceneTest, BadContentFileIsNamedAndTheLevelStillPlays) {
     ContentOverride content(R"({"levels": [{"time": "soon", "pointsToWin": 1000,
-        "showtext": true, "message": "Go."}], "groundSpawns": [], "alwaysActiveEnemies": 2})");
+        "showtext": true, "message": "Go.", "layout": {"bounds": [60, 60], "groundSpawns": []}}],
+        "alwaysActiveEnemies": 2})");
     LoadLevel();
     EXPECT_TRUE(world.Logged("levels.json: level 1: \"time\" must be a positive number"));
-    EXPECT_TRUE(world.Logged("\"groundSpawns\" has 0 usable points"));
+    EXPECT_TRUE(world.Logged("level 1: \"layout.playerStarts\" must be a list of at least 4"));
     // The built-in time and points stand in for the bad ones; the rest plays as usual.
     EXPECT_EQ(GameManager::instance->targetTime, 180.f);
     EXPECT_EQ(GameManager::instance->levelStats->message, "Go.");

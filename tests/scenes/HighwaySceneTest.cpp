@@ -1,6 +1,7 @@
 #include "ads/AdRequests.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/packages/racing/RaceCar.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/packages/racing/RaceController.h"
 #include "platform/time/Time.h"
 #include "progress/SaveKeys.h"
@@ -64,6 +65,31 @@ TEST_F(HighwaySceneTest, SteeringChangesOneLaneAPressWithinTheRoad) {
     EXPECT_EQ(Car().lane, 1);
     for (int i = 0; i < 5; ++i) Car().SteerLeft();
     EXPECT_EQ(Car().lane, 0);
+}
+
+TEST_F(HighwaySceneTest, TheRoadIsClosedByRailsAndGroundReachesPastEveryEdge) {
+    Race().trafficCar = {};
+    GameObject* left = Named("GuardRailLeft");
+    GameObject* right = Named("GuardRailRight");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_NE(left->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_NE(Named("BarrierStart"), nullptr);
+    EXPECT_NE(Named("BarrierEnd"), nullptr);
+    // Steered hard against each side, the car stays between the rails.
+    for (const char* button : {"SteerRight", "SteerLeft"})
+        for (int press = 0; press < 8; ++press) {
+            ASSERT_TRUE(Press(button));
+            world.Run(0.3f);
+            const float x = Car().transform().position().x;
+            EXPECT_GT(x, left->transform().position().x) << button;
+            EXPECT_LT(x, right->transform().position().x) << button;
+        }
+    // The grass runs far past the rails and both ends of the road.
+    const Transform& grass = Named("Grass")->transform();
+    EXPECT_GE(grass.localScale().x * 5.f, 500.f);
+    EXPECT_LE(grass.position().z - grass.localScale().z * 5.f, -500.f);
+    EXPECT_GE(grass.position().z + grass.localScale().z * 5.f, Race().roadLength + 500.f);
 }
 
 TEST_F(HighwaySceneTest, PauseFreezesTheRunAndItsSoundAndAsksForAnAd) {

@@ -48,13 +48,21 @@ TEST(LevelContentTest, ShippedTableIsCompleteAndRises) {
         if (i > 0) {
             EXPECT_GT(level.pointsToWin, c.levels[i - 1].pointsToWin);
             EXPECT_GE(level.time, c.levels[i - 1].time);
+            // No two levels in a row look alike.
+            EXPECT_NE(level.layout.district, c.levels[i - 1].layout.district);
         }
+        const LayoutData& layout = level.layout;
+        EXPECT_FALSE(layout.district.empty());
+        EXPECT_FALSE(layout.buildings.empty());
+        EXPECT_FALSE(layout.traffic.empty());
+        EXPECT_GE(layout.playerStarts.size(), 4u);
+        EXPECT_GE(layout.groundSpawns.size(), static_cast<size_t>(c.alwaysActiveEnemies) + 2);
+        EXPECT_GE(layout.airSpawns.size(), 3u);
+        EXPECT_FALSE(layout.checkpoints.empty());
+        EXPECT_FALSE(layout.treePickups.empty());
     }
     EXPECT_EQ(c.levels[0].time, 180.f);
     EXPECT_EQ(c.levels[0].pointsToWin, 1000);
-    EXPECT_GE(c.playerStarts.size(), 4u);
-    EXPECT_GT(c.groundSpawns.size(), static_cast<size_t>(c.alwaysActiveEnemies) + 2);
-    EXPECT_GE(c.airSpawns.size(), 3u);
     EXPECT_EQ(c.FlyingEnemy.size(), 2u);
     EXPECT_LE(static_cast<size_t>(c.enemyCounter), c.enemies.size());
     EXPECT_LE(static_cast<size_t>(c.enemyCounter), c.FreeModeEnemies.size());
@@ -84,9 +92,16 @@ TEST_P(LevelContentBadFile, NamesTheFieldAndFallsBack) {
     EXPECT_TRUE(world.Logged(GetParam().error));
     // Whatever was wrong, the scene still gets a table it can play.
     ASSERT_EQ(c.levels.size(), static_cast<size_t>(LevelContent::kLevelCount));
-    EXPECT_GE(c.groundSpawns.size(), static_cast<size_t>(c.alwaysActiveEnemies) + 2);
-    EXPECT_GE(c.playerStarts.size(), 4u);
-    EXPECT_GE(c.airSpawns.size(), 3u);
+    for (const LevelEntry& level : c.levels) {
+        EXPECT_GE(level.layout.groundSpawns.size(), static_cast<size_t>(c.alwaysActiveEnemies) + 2);
+        EXPECT_GE(level.layout.playerStarts.size(), 4u);
+        EXPECT_GE(level.layout.airSpawns.size(), 3u);
+        EXPECT_LE(level.layout.buildings.size(), LevelContent::kMaxListLength);
+        for (const MapPoint& p : level.layout.groundSpawns) {
+            EXPECT_TRUE(std::isfinite(p.yaw) && std::fabs(p.yaw) <= 360.f);
+            EXPECT_LE(std::fabs(p.position.x), level.layout.bounds.x);
+        }
+    }
     EXPECT_EQ(c.FlyingEnemy.size(), 2u);
     GetParam().check(c);
 }
@@ -125,14 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const LevelContent& c) {
                     EXPECT_EQ(c.levels[5].time, kBuiltIn.levels[5].time);
                 }},
-        BadCase{"BrokenPoint", [](json& d) { d["playerStarts"][1]["position"] = {1, 2}; },
-                "\"playerStarts\" entry 2: \"position\" must be a list of three numbers",
+        BadCase{"BrokenPoint",
+                [](json& d) { d["levels"][3]["layout"]["playerStarts"][1]["position"] = {1, 2}; },
+                "content/levels.json: level 4: \"layout.playerStarts\" entry 2: \"position\" "
+                "must be a list of three numbers",
                 [](const LevelContent& c) {
-                    // Three good points are too few: the built-in start points are used.
-                    EXPECT_EQ(c.playerStarts.size(), kBuiltIn.playerStarts.size());
+                    // Three good points are too few: the level keeps its built-in layout.
+                    EXPECT_EQ(c.levels[3].layout.playerStarts.size(),
+                              kBuiltIn.levels[3].layout.playerStarts.size());
                 }},
-        BadCase{"TooManyEnemiesForTheMap", [](json& d) { d["alwaysActiveEnemies"] = 7; },
-                "\"alwaysActiveEnemies\" 7 needs at least 9 ground spawn points",
+        BadCase{"TooManyEnemiesForTheMap", [](json& d) { d["alwaysActiveEnemies"] = 12; },
+                "\"alwaysActiveEnemies\" 12 needs at least 14 ground spawn points",
                 [](const LevelContent& c) {
                     EXPECT_EQ(c.alwaysActiveEnemies, kBuiltIn.alwaysActiveEnemies);
                 }},
@@ -142,19 +160,106 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OneFlyingKind", [](json& d) { d["flyingEnemies"].erase(1); },
                 "\"flyingEnemies\" has 1 usable kinds, at least 2",
                 [](const LevelContent& c) { EXPECT_EQ(c.FlyingEnemy.size(), 2u); }},
-        BadCase{"SpawnPointBeyondTheMap",
-                [](json& d) { d["groundSpawns"][0]["position"] = {1.0e6, 0, 0}; },
-                "content/levels.json: \"groundSpawns\" entry 1: \"position\" must be three finite "
-                "numbers within 100 km",
+        BadCase{"SpawnPointBeyondTheEdge",
+                [](json& d) { d["levels"][0]["layout"]["groundSpawns"][0]["position"] = {1.0e6, 0, 0}; },
+                "content/levels.json: level 1: \"layout.groundSpawns\" entry 1: \"position\" must "
+                "be three finite numbers inside the play area",
                 [](const LevelContent& c) {
-                    for (const MapPoint& p : c.groundSpawns) EXPECT_LE(std::fabs(p.position.x), 1e5f);
+                    EXPECT_EQ(c.levels[0].layout.groundSpawns.size(),
+                              kBuiltIn.levels[0].layout.groundSpawns.size() - 1);
                 }},
         BadCase{"StartPointAtInfinity",
-                [](json& d) { d["playerStarts"][0]["position"] = {0, 0, 1.0e300}; },
-                "\"playerStarts\" entry 1: \"position\" must be three finite numbers",
+                [](json& d) { d["levels"][2]["layout"]["playerStarts"][0]["position"] = {0, 0, 1.0e300}; },
+                "level 3: \"layout.playerStarts\" entry 1: \"position\" must be three finite numbers",
                 [](const LevelContent& c) {
-                    for (const MapPoint& p : c.playerStarts) EXPECT_TRUE(std::isfinite(p.position.z));
+                    for (const MapPoint& p : c.levels[2].layout.playerStarts)
+                        EXPECT_TRUE(std::isfinite(p.position.z));
                 }},
+        BadCase{"YawOfOneE300",
+                [](json& d) { d["levels"][1]["layout"]["groundSpawns"][2]["yaw"] = 1.0e300; },
+                "content/levels.json: level 2: \"layout.groundSpawns\" entry 3: \"yaw\" must be a "
+                "number of degrees from -360 to 360",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[1].layout.groundSpawns.size(),
+                              kBuiltIn.levels[1].layout.groundSpawns.size() - 1);
+                }},
+        BadCase{"YawOfSeveralTurns",
+                [](json& d) { d["levels"][1]["layout"]["airSpawns"][0]["yaw"] = 7200; },
+                "level 2: \"layout.airSpawns\" entry 1: \"yaw\" must be a number of degrees",
+                [](const LevelContent&) {}},
+        BadCase{"AHundredThousandSpawnPoints",
+                [](json& d) {
+                    json& list = d["levels"][4]["layout"]["groundSpawns"];
+                    const json first = list[0];
+                    for (int i = 0; i < 100000; ++i) list.push_back(first);
+                },
+                "content/levels.json: level 5: \"layout.groundSpawns\" has 100009 entries, at "
+                "most 256 are read; the rest are ignored",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[4].layout.groundSpawns.size(), LevelContent::kMaxListLength);
+                }},
+        BadCase{"TooManyEnemyKinds",
+                [](json& d) {
+                    json& list = d["enemySets"]["enemies"];
+                    for (int i = 0; i < 300; ++i) list.push_back(list[0]);
+                },
+                "\"enemySets.enemies\" has 303 entries, at most 256 are read",
+                [](const LevelContent& c) { EXPECT_EQ(c.enemies.size(), 256u); }},
+        BadCase{"StartInsideABuilding",
+                [](json& d) {
+                    json& layout = d["levels"][0]["layout"];
+                    const json& at = layout["playerStarts"][0]["position"];
+                    layout["buildings"].push_back(
+                        {{"at", {at[0], at[2]}}, {"size", {4, 10, 4}}});
+                },
+                "level 1: \"layout.playerStarts\" entry 1: stands inside \"layout.buildings\" entry",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[0].layout.playerStarts.size(),
+                              kBuiltIn.levels[0].layout.playerStarts.size());
+                }},
+        BadCase{"BoundsTooSmall", [](json& d) { d["levels"][7]["layout"]["bounds"] = {5, 60}; },
+                "level 8: \"layout.bounds\" must be two numbers (half the width and depth) from 30 "
+                "to 150; using the built-in layout",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[7].layout.bounds, kBuiltIn.levels[7].layout.bounds);
+                }},
+        BadCase{"NoLayout", [](json& d) { d["levels"][8].erase("layout"); },
+                "level 9: \"layout\" is missing; using the built-in layout",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[8].layout.buildings.size(),
+                              kBuiltIn.levels[8].layout.buildings.size());
+                }},
+        BadCase{"BuildingOfNoHeight",
+                [](json& d) { d["levels"][5]["layout"]["buildings"][0]["size"] = {10, 0, 10}; },
+                "level 6: \"layout.buildings\" entry 1: \"size\" must be width, height and depth",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[5].layout.buildings.size(),
+                              kBuiltIn.levels[5].layout.buildings.size() - 1);
+                }},
+        BadCase{"UnknownHazard",
+                [](json& d) { d["levels"][2]["layout"]["hazards"][0]["kind"] = "volcano"; },
+                "level 3: \"layout.hazards\" entry 1: \"kind\" must be \"laser\", \"tower\" or "
+                "\"blast\"",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[2].layout.hazards.size(),
+                              kBuiltIn.levels[2].layout.hazards.size() - 1);
+                }},
+        BadCase{"TrafficRouteOfOnePoint",
+                [](json& d) { d["levels"][0]["layout"]["traffic"][0]["route"] = {{0, 0, 0}}; },
+                "level 1: \"layout.traffic\" entry 1: \"route\" must be a list of at least two",
+                [](const LevelContent& c) { EXPECT_TRUE(c.levels[0].layout.traffic.empty()); }},
+        BadCase{"TrafficWaypointBeyondTheEdge",
+                [](json& d) { d["levels"][3]["layout"]["traffic"][0]["route"][1] = {500, 0, 0}; },
+                "level 4: \"layout.traffic\" entry 1: \"route\" waypoint 2 must be three numbers "
+                "inside the play area",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[3].layout.traffic.size(),
+                              kBuiltIn.levels[3].layout.traffic.size() - 1);
+                }},
+        BadCase{"TooManyCarsOnARoute",
+                [](json& d) { d["levels"][0]["layout"]["traffic"][0]["cars"] = 40; },
+                "level 1: \"layout.traffic\" entry 1: \"cars\" must be a whole number from 1 to 8",
+                [](const LevelContent&) {}},
         BadCase{"NotAnObject", [](json& d) { d = json::array({1, 2}); },
                 "content/levels.json: must hold one JSON object",
                 [](const LevelContent& c) {
@@ -176,9 +281,20 @@ TEST(LevelContentTest, TheBuiltInLevelsAreTheShippedFileItself) {
         EXPECT_EQ(kBuiltIn.levels[i].pointsToWin, shipped.levels[i].pointsToWin) << i;
         EXPECT_EQ(kBuiltIn.levels[i].message, shipped.levels[i].message) << i;
     }
-    EXPECT_EQ(kBuiltIn.groundSpawns.size(), shipped.groundSpawns.size());
+    for (size_t i = 0; i < shipped.levels.size(); ++i)
+        EXPECT_EQ(kBuiltIn.levels[i].layout.groundSpawns.size(),
+                  shipped.levels[i].layout.groundSpawns.size())
+            << i;
     EXPECT_EQ(kBuiltIn.enemies.size(), shipped.enemies.size());
     EXPECT_EQ(kBuiltIn.freemode, shipped.freemode);
+}
+
+TEST(LevelContentTest, AFileOverItsSizeLimitIsNotParsed) {
+    TestWorld world;
+    const std::string huge(LevelContent::kMaxFileBytes + 1, ' ');
+    const LevelContent c = LevelContent::Parse(huge, "content/levels.json");
+    EXPECT_TRUE(world.Logged("content/levels.json: is 4194305 bytes, more than the 4194304"));
+    EXPECT_EQ(c.levels.size(), static_cast<size_t>(LevelContent::kLevelCount));
 }
 
 TEST(LevelContentTest, TextThatIsNotJsonGivesTheBuiltInContent) {

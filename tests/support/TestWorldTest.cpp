@@ -25,7 +25,9 @@ TEST(TestWorldTest, FeedsInputAndRecordsWhatTheGameDid) {
     Device::OpenURL("https://example.org");
     ASSERT_EQ(world.plays().size(), 1u);
     EXPECT_EQ(world.plays()[0].clip, "explosion");
-    EXPECT_EQ(world.toasts().size(), 1u);
+    // No browser opens in a test: the address shows in a toast after "hello".
+    ASSERT_EQ(world.toasts().size(), 2u);
+    EXPECT_EQ(world.toasts()[1].message, "https://example.org");
     EXPECT_EQ(world.openedAddresses().size(), 1u);
     world.store().SetInt("k", 3);
     EXPECT_EQ(world.engine().store().GetInt("k"), 3);

@@ -7,7 +7,7 @@ namespace rf {
 AdNetworks& AdNetworks::Current() { return Engine::Current().Service<AdNetworks>(); }
 
 AdNetworks::~AdNetworks() {
-    // The backends' worker threads end here, before the engine is gone.
+    // The backends (and any panel a shown ad left open) go before the engine.
     nexad_.backend.reset();
     polyad_.backend.reset();
 }

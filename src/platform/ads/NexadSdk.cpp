@@ -47,6 +47,7 @@ struct NexadState : EngineModule {
     int initId = 0;
     bool requested = false;
     std::unique_ptr<RewardedVideo> rewarded;
+    std::vector<std::weak_ptr<BannerView>> banners;  // every view made, for Shown()
 };
 
 NexadState& State() { return Engine::Current().Service<NexadState>(); }
@@ -106,7 +107,17 @@ std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize, AdP
     view->impl_->id = AdNetworks::Current().Register(AdNetwork::Nexad, view->impl_);
     Send(AdOp::CreateBanner, AdFormat::Banner, view->impl_->id, view->impl_->unit,
          static_cast<int>(position));
+    auto& banners = State().banners;
+    std::erase_if(banners, [](const std::weak_ptr<BannerView>& b) { return b.expired(); });
+    banners.push_back(view);
     return view;
+}
+
+std::vector<AdPosition> BannerView::Shown() {
+    std::vector<AdPosition> shown;
+    for (const auto& weak : State().banners)
+        if (auto view = weak.lock(); view && view->IsVisible()) shown.push_back(view->position());
+    return shown;
 }
 
 BannerView::~BannerView() = default;

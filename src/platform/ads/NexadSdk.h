@@ -58,6 +58,8 @@ public:
     // Made for (ad unit, size, position); nothing is requested until LoadAd. A view
     // shows itself when its load completes.
     static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
+    // Where the banners on the screen now are (the game draws them as a strip).
+    static std::vector<AdPosition> Shown();
     ~BannerView();
 
     void LoadAd(const AdRequest& request);

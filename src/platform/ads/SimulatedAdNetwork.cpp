@@ -1,17 +1,12 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 
 #include "platform/ads/AdNetworks.h"
-#include "platform/core/Log.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace rf {
 namespace {
 
-// A worker that has not caught up within this is stuck; the frame goes on without
-// its answers rather than hanging the game.
-constexpr auto kCatchUpLimit = std::chrono::seconds(2);
 constexpr double kTimeSlack = 1e-6;
 
 bool Fails(const std::vector<std::string>& failing, const std::string& unit) {
@@ -22,19 +17,9 @@ bool Fails(const std::vector<std::string>& failing, const std::string& unit) {
 
 SimulatedAdNetwork::SimulatedAdNetwork(AdNetwork network, SimulatedNetworkSettings settings,
                                        std::uint64_t seed)
-    : network_(network), settings_(std::move(settings)), random_(seed) {
-    worker_ = std::thread([this] { Work(); });
-}
+    : network_(network), settings_(std::move(settings)), random_(seed) {}
 
-SimulatedAdNetwork::~SimulatedAdNetwork() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-    panel_.reset();
-}
+SimulatedAdNetwork::~SimulatedAdNetwork() { panel_.reset(); }
 
 void SimulatedAdNetwork::Send(const AdCall& call) {
     // One ad at a time: a show while another is on screen is refused.
@@ -44,11 +29,7 @@ void SimulatedAdNetwork::Send(const AdCall& call) {
         panel_ = std::make_unique<AdPanel>(call.format, settings_.showSeconds, selfClosing,
                                            [this, call](bool completed) { OnPanelClosed(call, completed); });
     }
-    {
-        std::lock_guard lock(mutex_);
-        inbox_.push_back({call, refused});
-    }
-    wake_.notify_one();
+    Answer(call, refused);
 }
 
 void SimulatedAdNetwork::OnPanelClosed(const AdCall& shown, bool completed) {
@@ -56,56 +37,28 @@ void SimulatedAdNetwork::OnPanelClosed(const AdCall& shown, bool completed) {
     closed.op = AdOp::Close;
     closed.completed = completed;
     closed.at = now_;
-    {
-        std::lock_guard lock(mutex_);
-        inbox_.push_back({closed, false});
-    }
-    wake_.notify_one();
+    Answer(closed, false);
 }
 
 void SimulatedAdNetwork::Collect(double now, std::vector<AdAnswer>& out) {
+    now_ = now;
     if (panel_) {
         panel_->Tick(now);
         if (!panel_->IsOpen()) panel_.reset();
     }
-    std::unique_lock lock(mutex_);
-    now_ = now;
-    const long long frame = ++frame_;
-    wake_.notify_one();
-    if (!caught_.wait_for(lock, kCatchUpLimit, [&] { return answeredFrame_ >= frame; }))
-        Log::Warning("simulated ad network: no answer from its worker this frame");
-    for (AdAnswer& answer : outbox_) out.push_back(std::move(answer));
-    outbox_.clear();
-}
-
-void SimulatedAdNetwork::Work() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [&] { return stop_ || !inbox_.empty() || answeredFrame_ < frame_; });
-        if (stop_) return;
-        std::vector<Inbound> calls;
-        calls.swap(inbox_);
-        for (const Inbound& in : calls) Answer(in);
-        if (answeredFrame_ < frame_) {
-            std::stable_sort(pending_.begin(), pending_.end(), [](const Due& a, const Due& b) {
-                return a.at != b.at ? a.at < b.at : a.order < b.order;
-            });
-            auto due = std::find_if(pending_.begin(), pending_.end(),
-                                    [&](const Due& d) { return d.at > now_ + kTimeSlack; });
-            for (auto it = pending_.begin(); it != due; ++it) outbox_.push_back(std::move(it->answer));
-            pending_.erase(pending_.begin(), due);
-            answeredFrame_ = frame_;
-            caught_.notify_all();
-        }
+    while (!due_.empty() && due_.front().at <= now + kTimeSlack) {
+        std::pop_heap(due_.begin(), due_.end(), Later{});
+        out.push_back(std::move(due_.back().answer));
+        due_.pop_back();
     }
 }
 
 void SimulatedAdNetwork::Schedule(double at, AdAnswer answer) {
-    pending_.push_back(Due{at, order_++, std::move(answer)});
+    due_.push_back(Due{at, order_++, std::move(answer)});
+    std::push_heap(due_.begin(), due_.end(), Later{});
 }
 
-void SimulatedAdNetwork::Answer(const Inbound& in) {
-    const AdCall& call = in.call;
+void SimulatedAdNetwork::Answer(const AdCall& call, bool refused) {
     const double later = call.at + settings_.latencySeconds;
     AdAnswer answer;
     answer.target = call.target;
@@ -133,7 +86,7 @@ void SimulatedAdNetwork::Answer(const Inbound& in) {
             break;
         }
         case AdOp::Show:
-            if (in.refused) {
+            if (refused) {
                 answer.kind = AdAnswerKind::ShowFailed;
                 answer.code = 6;  // already showing
                 answer.message = "Another ad is on screen";

@@ -3,13 +3,10 @@
 #include "platform/ads/AdBackend.h"
 #include "platform/ads/AdPanel.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace rf {
@@ -23,12 +20,14 @@ struct SimulatedNetworkSettings {
     double showSeconds = 5.0;  // countdown of a shown ad; a headless run closes it then
 };
 
-// An ad network of our own for desktop runs. Its "server" is a worker thread that
-// decides fills and times answers; it works on plain data only and never touches
-// an engine object. The main thread hands it the calls and, once a frame, the
-// current real time, then waits (bounded) until the worker has answered everything
-// due by then, so a run with a manual clock plays the same way every time.
-// A shown ad is a full-screen panel on the main thread (AdPanel).
+// An ad network of our own for desktop runs. Its "server" decides each call's
+// answers when the call is handed over (a seeded draw per load) and stamps them with
+// the real time they fall due; they wait in a queue ordered by that time (and by
+// call order for equal times) which Collect polls without ever waiting. A network
+// with nothing due costs one comparison a frame, and nothing here needs a thread,
+// so a build without threads (the web) runs it as it is. Because answers depend only
+// on the calls and their times, a run with a manual clock plays the same way every
+// time. A shown ad is a full-screen panel on the main thread (AdPanel).
 class SimulatedAdNetwork final : public AdNetworkBackend {
 public:
     SimulatedAdNetwork(AdNetwork network, SimulatedNetworkSettings settings, std::uint64_t seed);
@@ -47,34 +46,27 @@ private:
         AdAnswer answer;
     };
 
-    struct Inbound {
-        AdCall call;
-        bool refused = false;  // a show while another ad is on screen
+    // Heap order: the earliest due first, then the earliest scheduled.
+    struct Later {
+        bool operator()(const Due& a, const Due& b) const {
+            return a.at != b.at ? a.at > b.at : a.order > b.order;
+        }
     };
 
-    void Work();
-    void Answer(const Inbound& in);  // worker thread, under the lock
-    void Schedule(double at, AdAnswer answer);  // under the lock
+    // `refused`: a show while another ad is on screen.
+    void Answer(const AdCall& call, bool refused);
+    void Schedule(double at, AdAnswer answer);
     void OnPanelClosed(const AdCall& shown, bool completed);
 
     const AdNetwork network_;
     const SimulatedNetworkSettings settings_;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;   // to the worker: calls or a new frame time
-    std::condition_variable caught_; // to the main thread: the worker is up to date
-    std::vector<Inbound> inbox_;
-    std::vector<Due> pending_;
-    std::vector<AdAnswer> outbox_;
+    std::vector<Due> due_;  // a heap under Later
     double now_ = 0.0;
-    long long frame_ = 0;
-    long long answeredFrame_ = 0;
     long long order_ = 0;
-    bool stop_ = false;
-    std::mt19937_64 random_;  // used by the worker only
+    std::mt19937_64 random_;
 
-    std::unique_ptr<AdPanel> panel_;  // main thread only
-    std::thread worker_;
+    std::unique_ptr<AdPanel> panel_;
 };
 
 }  // namespace rf

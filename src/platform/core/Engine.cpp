@@ -233,6 +233,9 @@ void Engine::ForEachSystem(const std::function<void(SceneSystem&)>& f) {
 // ---------------------------------------------------------------- application
 
 void Engine::SendApplicationPause(bool paused) {
+    // The system may end a game in the background without a word: what the journal
+    // holds goes into the save file first.
+    if (paused && store_) store_->Checkpoint();
     std::vector<Ref<Component>> live;
     ForEachLiveComponent([&](Component& c) { live.emplace_back(&c); });
     for (auto& ref : live)

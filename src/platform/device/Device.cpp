@@ -2,15 +2,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/Host.h"
+#include "platform/time/Time.h"
 
-#include <spawn.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-
-extern char** environ;
 
 namespace rf {
 namespace {
@@ -28,21 +26,6 @@ bool PassableAddress(std::string_view address) {
     for (std::string_view scheme : {"https://", "http://", "market://"})
         if (address.starts_with(scheme)) return true;
     return false;
-}
-
-void HandToDesktop(const std::string& address) {
-    // argv, not a command line: the address cannot change what runs.
-    char opener[] = "xdg-open";
-    std::string copy = address;
-    char* argv[] = {opener, copy.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Warning("could not open {}: xdg-open is not available", address);
-        return;
-    }
-    // xdg-open returns at once after handing over; do not leave a zombie behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
 }
 
 }  // namespace
@@ -86,7 +69,17 @@ void Device::OpenURL(std::string_view address) {
         return;
     }
     Log::Info("open address: {}", address);
-    if (state.openExternally) HandToDesktop(std::string(address));
+    // Where no browser opens, the player still learns where the link leads.
+    if (!state.openExternally || !Host::OpenExternally(std::string(address)))
+        ShowToast(std::string(address), true);
+}
+
+const Toast* Device::currentToast() {
+    const std::vector<Toast>& all = State().toasts;
+    if (all.empty()) return nullptr;
+    const Toast& last = all.back();
+    const double age = Time::realtimeAsDouble() - last.shownAt;
+    return age >= 0.0 && age < (last.isLong ? Toast::kLongSeconds : Toast::kShortSeconds) ? &last : nullptr;
 }
 
 const std::vector<std::string>& Device::openedAddresses() { return State().opened; }
@@ -94,7 +87,7 @@ const std::vector<std::string>& Device::openedAddresses() { return State().opene
 void Device::SetOpenExternally(bool open) { State().openExternally = open; }
 
 void Device::ShowToast(std::string_view message, bool isLong) {
-    State().toasts.push_back(Toast{std::string(message), isLong});
+    State().toasts.push_back(Toast{std::string(message), isLong, Time::realtimeAsDouble()});
     Log::Info("toast: {}", message);
 }
 

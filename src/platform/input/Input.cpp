@@ -27,6 +27,14 @@ bool Input::GetKey(KeyCode key) { return Now().Key(key); }
 bool Input::GetKeyDown(KeyCode key) { return Now().Key(key) && !Before().Key(key); }
 bool Input::GetKeyUp(KeyCode key) { return !Now().Key(key) && Before().Key(key); }
 
+bool Input::GetPadButton(GamepadButton button) { return Now().Pad(button); }
+bool Input::GetPadButtonDown(GamepadButton button) {
+    return Now().Pad(button) && !Before().Pad(button);
+}
+bool Input::GetPadButtonUp(GamepadButton button) {
+    return !Now().Pad(button) && Before().Pad(button);
+}
+
 glm::vec2 Input::mousePosition() { return Now().pointer; }
 
 bool Input::GetMouseButton(int button) { return Now().Mouse(button); }
@@ -45,9 +53,17 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<size_t>(index)];
 }
 
+float Input::touchSensitivity() { return InputService::Get().touchSensitivity; }
+
+void Input::SetTouchSensitivity(float factor) {
+    // A damaged setting must not freeze or reverse the controls.
+    if (!(factor > 0.f)) factor = 1.f;
+    InputService::Get().touchSensitivity = std::clamp(factor, 0.1f, 4.f);
+}
+
 bool Input::anyKey() {
     const InputFrame& f = Now();
-    return !f.keys.empty() ||
+    return !f.keys.empty() || !f.pads.empty() ||
            std::any_of(f.buttons.begin(), f.buttons.end(), [](const auto& b) { return b.second; });
 }
 
@@ -56,6 +72,8 @@ bool Input::anyKeyDown() {
     const InputFrame& b = Before();
     for (KeyCode k : f.keys)
         if (!b.Key(k)) return true;
+    for (GamepadButton p : f.pads)
+        if (!b.Pad(p)) return true;
     for (const auto& [name, held] : f.buttons)
         if (held && !b.Button(name)) return true;
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/GamepadButton.h"
 #include "platform/input/KeyCode.h"
 
 #include <glm/glm.hpp>
@@ -28,6 +29,10 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // A gamepad button held (any pad plugged in).
+    static bool GetPadButton(GamepadButton button);
+    static bool GetPadButtonDown(GamepadButton button);
+    static bool GetPadButtonUp(GamepadButton button);
     static glm::vec2 mousePosition();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
@@ -36,6 +41,10 @@ public:
     static int touchCount();
     // The touch at `index` (0..touchCount()-1); a default touch out of range.
     static Touch GetTouch(int index);
+    // How strongly the on-screen joystick and a finger's drag of the camera answer a
+    // finger: 1 as built, more is livelier. The settings' touch sensitivity sets it.
+    static float touchSensitivity();
+    static void SetTouchSensitivity(float factor);
     static bool anyKey();
     static bool anyKeyDown();
 

@@ -12,6 +12,7 @@ void InputFrame::Merge(const InputFrame& other) {
     for (const auto& [name, held] : other.buttons)
         if (held) buttons[name] = true;
     keys.insert(other.keys.begin(), other.keys.end());
+    pads.insert(other.pads.begin(), other.pads.end());
     if (other.hasPointer) {
         pointer = other.pointer;
         hasPointer = true;
@@ -31,6 +32,8 @@ bool InputFrame::Button(std::string_view name) const {
 }
 
 bool InputFrame::Key(KeyCode key) const { return keys.contains(key); }
+
+bool InputFrame::Pad(GamepadButton button) const { return pads.contains(button); }
 
 bool InputFrame::Mouse(int button) const {
     return button >= 0 && button < kMouseButtons && mouseButtons[button];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/GamepadButton.h"
 #include "platform/input/KeyCode.h"
 
 #include <glm/glm.hpp>
@@ -27,13 +28,15 @@ struct Touch {
 };
 
 // What the input devices say in one frame: named axes, named buttons held, keys
-// held, the pointer (screen pixels, origin bottom-left) and mouse buttons held.
+// held, gamepad buttons held, the pointer (screen pixels, origin bottom-left) and
+// mouse buttons held.
 struct InputFrame {
     static constexpr int kMouseButtons = 3;
 
     std::map<std::string, float, std::less<>> axes;
     std::map<std::string, bool, std::less<>> buttons;
     std::set<KeyCode> keys;
+    std::set<GamepadButton> pads;
     glm::vec2 pointer{0.f};
     bool hasPointer = false;  // whether a source set the pointer this frame
     std::array<bool, kMouseButtons> mouseButtons{};
@@ -45,6 +48,7 @@ struct InputFrame {
     float Axis(std::string_view name) const;
     bool Button(std::string_view name) const;
     bool Key(KeyCode key) const;
+    bool Pad(GamepadButton button) const;
     bool Mouse(int button) const;
 };
 

@@ -53,6 +53,7 @@ void AddKeyBindings(InputFrame& frame) {
 InputService& InputService::Get() { return Engine::Current().Service<InputService>(); }
 
 void InputService::BeginFrame() {
+    pressesTaken.clear();
     before = std::move(now);
     now = {};
     // The pointer stays where it was when no source says otherwise this frame.

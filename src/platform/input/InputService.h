@@ -4,6 +4,7 @@
 #include "platform/input/InputFrame.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace rf {
@@ -23,6 +24,10 @@ public:
     std::vector<std::shared_ptr<InputSource>> sources;
     InputFrame now;
     InputFrame before;
+    float touchSensitivity = 1.f;  // Input::touchSensitivity()
+    // Presses a shortcut took this frame (emptied when the frame's input is polled):
+    // one press reaches one on-screen button.
+    std::set<int> pressesTaken;
 };
 
 }  // namespace rf

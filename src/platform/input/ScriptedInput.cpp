@@ -20,6 +20,12 @@ void ScriptedInput::ReleaseKey(KeyCode key) { held_.keys.erase(key); }
 
 void ScriptedInput::TapKey(KeyCode key) { taps_.keys.insert(key); }
 
+void ScriptedInput::PressPad(GamepadButton button) { held_.pads.insert(button); }
+
+void ScriptedInput::ReleasePad(GamepadButton button) { held_.pads.erase(button); }
+
+void ScriptedInput::TapPad(GamepadButton button) { taps_.pads.insert(button); }
+
 void ScriptedInput::PressMouse(int button) {
     if (button >= 0 && button < InputFrame::kMouseButtons) held_.mouseButtons[button] = true;
 }

@@ -19,6 +19,9 @@ public:
     void PressKey(KeyCode key);
     void ReleaseKey(KeyCode key);
     void TapKey(KeyCode key);
+    void PressPad(GamepadButton button);
+    void ReleasePad(GamepadButton button);
+    void TapPad(GamepadButton button);
     void PressMouse(int button);
     void ReleaseMouse(int button);
     void SetPointer(glm::vec2 screenPoint);

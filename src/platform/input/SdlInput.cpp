@@ -15,6 +15,8 @@ struct KeyBinding {
 
 constexpr KeyBinding kNamedKeys[] = {
     {SDL_SCANCODE_SPACE, KeyCode::Space},      {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+    // Android's Back key is Escape: it pauses and resumes as Escape does.
+    {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
     {SDL_SCANCODE_RETURN, KeyCode::Return},    {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
     {SDL_SCANCODE_TAB, KeyCode::Tab},          {SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
     {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}, {SDL_SCANCODE_LCTRL, KeyCode::LeftControl},
@@ -59,34 +61,34 @@ float DeadZone(float v) {
 
 }  // namespace
 
-const std::vector<GamepadBinding>& SdlInput::Gamepad() {
-    static const std::vector<GamepadBinding> bindings = {
-        {SDL_CONTROLLER_BUTTON_A, SDL_SCANCODE_1, "power 1"},
-        {SDL_CONTROLLER_BUTTON_B, SDL_SCANCODE_2, "power 2"},
-        {SDL_CONTROLLER_BUTTON_X, SDL_SCANCODE_3, "power 3"},
-        {SDL_CONTROLLER_BUTTON_Y, SDL_SCANCODE_4, "power 4"},
-        {SDL_CONTROLLER_BUTTON_BACK, SDL_SCANCODE_T, "transform"},
-        {SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_ESCAPE, "pause"},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_SCANCODE_E, "climb"},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_SCANCODE_Q, "descend"},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_SCANCODE_LSHIFT, "nitro"},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_SCANCODE_UP, "forward"},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_SCANCODE_DOWN, "back"},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_SCANCODE_LEFT, "left"},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_SCANCODE_RIGHT, "right"},
-    };
-    return bindings;
+GamepadButton SdlInput::PadOf(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+        default: return GamepadButton::None;
+    }
 }
 
 void SdlInput::PadButton(int button, bool down) {
-    for (const GamepadBinding& b : Gamepad()) {
-        if (b.button != button) continue;
-        if (down) {
-            padKeys_.insert(b.scancode);
-            keysTapped_.insert(b.scancode);
-        } else {
-            padKeys_.erase(b.scancode);
-        }
+    const GamepadButton pad = PadOf(button);
+    if (pad == GamepadButton::None) return;
+    if (down) {
+        padsHeld_.insert(pad);
+        padsTapped_.insert(pad);
+    } else {
+        padsHeld_.erase(pad);
     }
 }
 
@@ -123,7 +125,7 @@ void SdlInput::HandleEvent(const SDL_Event& event, bool takenByUi) {
                 pads_.erase(it);
             }
             // What the pulled-out pad held is let go, or the robot would run on.
-            padKeys_.clear();
+            padsHeld_.clear();
             stick_.fill(0.f);
             break;
         case SDL_CONTROLLERAXISMOTION:
@@ -162,20 +164,19 @@ void SdlInput::HandleEvent(const SDL_Event& event, bool takenByUi) {
 
 void SdlInput::ReleaseAll() {
     keysHeld_.clear();
-    padKeys_.clear();
+    padsHeld_.clear();
     stick_.fill(0.f);
     mouseHeld_.fill(false);
     for (auto& [id, touch] : touches_) touch.phase = TouchPhase::Canceled;
 }
 
 bool SdlInput::Held(int scancode) const {
-    return keysHeld_.contains(scancode) || keysTapped_.contains(scancode) ||
-           padKeys_.contains(scancode);
+    return keysHeld_.contains(scancode) || keysTapped_.contains(scancode);
 }
 
 void SdlInput::Poll(InputFrame& frame) {
     InputFrame mine;
-    for (const std::set<int>* keys : {&keysHeld_, &keysTapped_, &padKeys_})
+    for (const std::set<int>* keys : {&keysHeld_, &keysTapped_})
         for (int scancode : *keys)
             if (const KeyCode key = KeyOf(scancode); key != KeyCode::None) mine.keys.insert(key);
     bool mouse[InputFrame::kMouseButtons];
@@ -195,17 +196,19 @@ void SdlInput::Poll(InputFrame& frame) {
         mine.axes["Horizontal"] = x;
     if (const float y = DeadZone(stick_[SDL_CONTROLLER_AXIS_LEFTY]); y != 0.f)
         mine.axes["Vertical"] = -y;
-    const bool rightTrigger = stick_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] >= kTriggerPress;
-    const bool leftTrigger = stick_[SDL_CONTROLLER_AXIS_TRIGGERLEFT] >= kTriggerPress;
-    if (Held(SDL_SCANCODE_SPACE) || (mouse[0] && !leftPressOnUi_) || rightTrigger)
-        mine.buttons["FireMachineGuns"] = true;
-    if (Held(SDL_SCANCODE_F) || mouse[1] || leftTrigger) mine.buttons["FireMissile"] = true;
+    mine.pads.insert(padsHeld_.begin(), padsHeld_.end());
+    mine.pads.insert(padsTapped_.begin(), padsTapped_.end());
+    if (stick_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] >= kTriggerPress) mine.pads.insert(GamepadButton::RightTrigger);
+    if (stick_[SDL_CONTROLLER_AXIS_TRIGGERLEFT] >= kTriggerPress) mine.pads.insert(GamepadButton::LeftTrigger);
+    if (Held(SDL_SCANCODE_SPACE) || (mouse[0] && !leftPressOnUi_)) mine.buttons["FireMachineGuns"] = true;
+    if (Held(SDL_SCANCODE_F) || mouse[1]) mine.buttons["FireMissile"] = true;
     for (auto& [id, touch] : touches_) mine.touches.push_back(touch);
     mine.pointer = pointer_;
     mine.hasPointer = true;
     frame.Merge(mine);
 
     keysTapped_.clear();
+    padsTapped_.clear();
     mouseTapped_.fill(false);
     motion_ = glm::vec2(0.f);
     // A lifted finger is seen once as ended; the others stand still until they move.

@@ -14,13 +14,6 @@ union SDL_Event;
 
 namespace rf {
 
-// One line of the gamepad's mapping: a controller button and the key it stands for.
-struct GamepadBinding {
-    int button;  // SDL_GameControllerButton
-    int scancode;
-    const char* what;  // for the controls panel and the README
-};
-
 // The keyboard, mouse, gamepads and touch screen of the game's window. The window
 // hands it every event; at the start of the frame it says what is held. A key or
 // button pressed and let go between two frames still counts as held for one frame,
@@ -33,10 +26,11 @@ struct GamepadBinding {
 // button, "FireMissile" from F or the right button. A left press that a UI button
 // took does not fire.
 //
-// A gamepad (SDL's game-controller mapping, plugged in at any time) plays as the
-// keyboard does: the left stick is "Horizontal"/"Vertical", the right stick
-// "Mouse X"/"Mouse Y" (kStickLook at full tilt), the right trigger fires the guns
-// and the left the missile, and its buttons stand for keys (Gamepad() lists them).
+// A gamepad (SDL's game-controller mapping, plugged in at any time): the left stick
+// is "Horizontal"/"Vertical", the right stick "Mouse X"/"Mouse Y" (kStickLook at full
+// tilt), and its buttons and triggers (past kTriggerPress) are gamepad buttons
+// (Input::GetPadButton), which the game binds to its on-screen buttons. Android's
+// Back key is Escape.
 //
 // Fingers on the screen are touches (Input::GetTouch), one per finger, so that
 // several controls are held at once.
@@ -47,7 +41,8 @@ class SdlInput : public InputSource {
     static constexpr float kStickLook = 1.f;
     static constexpr float kTriggerPress = 0.5f;
 
-    static const std::vector<GamepadBinding>& Gamepad();
+    // SDL's game-controller button to ours; None for one the game does not use.
+    static GamepadButton PadOf(int sdlButton);
 
     // `takenByUi`: a mouse press that landed on a button of the user interface.
     void HandleEvent(const SDL_Event& event, bool takenByUi = false);
@@ -70,7 +65,8 @@ class SdlInput : public InputSource {
 
     std::set<int> keysHeld_;
     std::set<int> keysTapped_;
-    std::set<int> padKeys_;  // keys held by gamepad buttons
+    std::set<GamepadButton> padsHeld_;
+    std::set<GamepadButton> padsTapped_;
     std::array<float, 6> stick_{};  // SDL_GameControllerAxis order, -1..1 (triggers 0..1)
     std::map<int, void*> pads_;     // joystick instance id to its open controller
     std::array<bool, InputFrame::kMouseButtons> mouseHeld_{};

@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
@@ -117,6 +118,9 @@ struct NavigationSystem::Impl {
     Stage stage = Stage::Idle;
     std::unique_ptr<NavMeshBuilder> builder;
     int nextTile = 0;
+    // The navmesh being built, kept under `key` once every tile is done.
+    std::shared_ptr<NavMeshTiles> building;
+    std::uint64_t key = 0;
     std::unique_ptr<dtNavMesh, FreeNavMesh> navMesh;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd;
@@ -153,9 +157,19 @@ struct NavigationSystem::Impl {
         query.reset();
         navMesh.reset();
         for (NavMeshAgent* a : agents) a->index_ = -1;
-        builder = std::make_unique<NavMeshBuilder>(settings, Collect());
+        NavGeometry geometry = Collect();
         nextTile = 0;
         stage = Stage::Building;
+        building.reset();
+        key = NavMeshCache::KeyOf(settings, geometry);
+        if (geometry.triangleCount() > 0)
+            if (auto kept = NavMeshCache::Current().Find(key); kept && Load(*kept)) {
+                Log::Info("navigation: scene \"{}\" takes the navmesh kept for its layout",
+                          scene.name());
+                Finish(settings);
+                return;
+            }
+        builder = std::make_unique<NavMeshBuilder>(settings, std::move(geometry));
         if (builder->empty()) {
             LogOnce(fmt::format("navigation: scene \"{}\" has no navigation geometry (static "
                                 "colliders or NavMeshGeometry); no navmesh, agents stay off it",
@@ -173,12 +187,53 @@ struct NavigationSystem::Impl {
         params.tileHeight = builder->tileWorldSize();
         params.maxTiles = builder->tileCount();
         params.maxPolys = builder->maxPolysPerTile();
+        building = std::make_shared<NavMeshTiles>();
+        std::memcpy(building->origin, params.orig, sizeof params.orig);
+        building->tileSize = params.tileWidth;
+        building->maxTiles = params.maxTiles;
+        building->maxPolys = params.maxPolys;
         navMesh.reset(dtAllocNavMesh());
         if (!navMesh || dtStatusFailed(navMesh->init(&params))) {
             Log::Error("navigation: the navmesh of scene \"{}\" could not be set up", scene.name());
             navMesh.reset();
+            building.reset();
             Finish(settings);
         }
+    }
+
+    // Puts a kept navmesh in place; false (and no navmesh) when Detour refuses it.
+    bool Load(const NavMeshTiles& kept) {
+        dtNavMeshParams params;
+        std::memset(&params, 0, sizeof(params));
+        std::memcpy(params.orig, kept.origin, sizeof params.orig);
+        params.tileWidth = kept.tileSize;
+        params.tileHeight = kept.tileSize;
+        params.maxTiles = kept.maxTiles;
+        params.maxPolys = kept.maxPolys;
+        navMesh.reset(dtAllocNavMesh());
+        bool ok = navMesh && dtStatusSucceed(navMesh->init(&params));
+        for (size_t i = 0; ok && i < kept.tiles.size(); ++i) {
+            const std::vector<unsigned char>& tile = kept.tiles[i].data;
+            auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+            std::memcpy(data, tile.data(), tile.size());
+            if (dtStatusFailed(navMesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA,
+                                                0, nullptr))) {
+                dtFree(data);
+                ok = false;
+            }
+        }
+        if (!ok) {
+            Log::Warning("navigation: the kept navmesh of scene \"{}\" does not load; it is built anew",
+                         scene.name());
+            navMesh.reset();
+        }
+        return ok;
+    }
+
+    // The navmesh as built so far, for the cache.
+    std::shared_ptr<const NavMeshTiles> Built() const {
+        if (!navMesh || !building || !builder || nextTile < builder->tileCount()) return nullptr;
+        return building;
     }
 
     // Builds up to `budget` tiles; true when every tile is done.
@@ -191,6 +246,7 @@ struct NavigationSystem::Impl {
             ++nextTile;
             std::vector<unsigned char> tile = builder->BuildTile(tx, tz);
             if (tile.empty()) continue;
+            if (building) building->tiles.push_back({tx, tz, tile});
             auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
             std::memcpy(data, tile.data(), tile.size());
             if (dtStatusFailed(navMesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA,
@@ -208,6 +264,8 @@ struct NavigationSystem::Impl {
 
     void Finish(const NavMeshBuildSettings& settings) {
         stage = Stage::Done;
+        if (auto built = Built(); built && CountTiles() > 0) NavMeshCache::Current().Keep(key, built);
+        building.reset();
         builder.reset();
         if (navMesh && CountTiles() == 0) {
             LogOnce(fmt::format("navigation: scene \"{}\" has geometry but no walkable surface; no "
@@ -373,6 +431,8 @@ bool NavigationSystem::hasNavMesh() const { return impl_->navMesh != nullptr && 
 
 int NavigationSystem::tileCount() const { return impl_->CountTiles(); }
 
+std::uint64_t NavigationSystem::layoutKey() const { return impl_->key; }
+
 bool NavigationSystem::SamplePosition(const glm::vec3& point, glm::vec3& onMesh,
                                       float maxDistance) const {
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
@@ -382,6 +442,34 @@ bool NavigationSystem::SamplePosition(const glm::vec3& point, glm::vec3& onMesh,
         return false;
     onMesh = found;
     return true;
+}
+
+bool NavigationSystem::FindPath(const glm::vec3& from, const glm::vec3& to,
+                                std::vector<glm::vec3>& corners, float maxDistance) const {
+    corners.clear();
+    const Impl& n = *impl_;
+    if (!n.query) return false;
+    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef start = 0, end = 0;
+    glm::vec3 a, b;
+    if (!n.Nearest(from, extents, start, a) || !n.Nearest(to, extents, end, b)) return false;
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    if (dtStatusFailed(n.query->findPath(start, end, &a.x, &b.x, &n.filter, polys, &polyCount, kMaxPolys)) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends at the polygon nearest the goal: aim for its closest point.
+    glm::vec3 goal = b;
+    if (polys[polyCount - 1] != end) n.query->closestPointOnPoly(polys[polyCount - 1], &b.x, &goal.x, nullptr);
+    constexpr int kMaxCorners = 64;
+    float points[kMaxCorners * 3];
+    int count = 0;
+    if (dtStatusFailed(n.query->findStraightPath(&a.x, &goal.x, polys, polyCount, points, nullptr, nullptr,
+                                                 &count, kMaxCorners)))
+        return false;
+    for (int i = 0; i < count; ++i) corners.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    return !corners.empty();
 }
 
 void NavigationSystem::AfterUpdate(float dt) {

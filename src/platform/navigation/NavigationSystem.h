@@ -6,7 +6,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rf {
 
@@ -20,6 +22,10 @@ class NavMeshObstacle;
 // Rigidbody on it or above it (unless its navigationStatic is switched off), and
 // every enabled NavMeshGeometry. Spheres and capsules count as their boxes. The mesh is
 // built once from the geometry as it stands; Build() builds it again.
+//
+// Kept: a layout's navmesh is built by Recast once and kept (NavMeshCache), keyed by
+// the geometry and settings the build is fed; a later build of the same layout takes
+// the kept one, a changed layout is built afresh.
 //
 // When: a scene builder that calls BuildOnLoad() has the mesh built while the scene
 // loads (one slice of tiles per frame of an async load, which drives its progress).
@@ -47,9 +53,17 @@ public:
     void Build();
     bool hasNavMesh() const;
     int tileCount() const;
+    // The key of the layout the navmesh was last built (or taken) for.
+    std::uint64_t layoutKey() const;
 
     // The nearest point of the navmesh within `maxDistance` of `point`.
     bool SamplePosition(const glm::vec3& point, glm::vec3& onMesh, float maxDistance) const;
+    // The corners of the shortest way over the navmesh from `from` to `to` (each snapped
+    // to the mesh within `maxDistance`), first corner the start, last the end or the
+    // nearest reachable point to it. False, with no corners, when either end is off the
+    // mesh or there is no navmesh.
+    bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                  float maxDistance = 4.f) const;
 
     // Navmesh polygon edges, agent paths and obstacles, for a debug view.
     void DrawDebug(DebugLines& out) const;

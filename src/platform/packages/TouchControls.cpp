@@ -1,6 +1,7 @@
 #include "platform/packages/TouchControls.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/InputFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPointer.h"
@@ -56,7 +57,7 @@ void VirtualJoystick::Drag(glm::vec2 referencePoint) {
     if (!held_) return;
     glm::vec2 centre{0.f};
     if (auto* rect = GetComponent<RectTransform>()) centre = rect->WorldRect().center();
-    glm::vec2 v = (referencePoint - centre) / std::max(radius, 1.f);
+    glm::vec2 v = (referencePoint - centre) / std::max(radius, 1.f) * Input::touchSensitivity();
     if (glm::length(v) > 1.f) v = glm::normalize(v);
     value_ = v;
     Publish();
@@ -69,7 +70,37 @@ void VirtualJoystick::PointerUp() {
 }
 
 void VirtualJoystick::Update() {
-    // The pointer (a touch or the mouse) takes the pad when pressed on it.
+    // A finger that touches down on the pad takes it and steers until it lifts;
+    // other fingers (on the buttons) leave it alone.
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        const glm::vec2 at = UiPointer::ScreenToReference(touch.position);
+        if (finger_ < 0 && !pointerHeld_ && touch.phase == TouchPhase::Began) {
+            auto* rect = GetComponent<RectTransform>();
+            if (rect && rect->WorldRect().Contains(at) && gameObject().activeInHierarchy()) {
+                finger_ = touch.fingerId;
+                PointerDown(at);
+            }
+        } else if (touch.fingerId == finger_) {
+            if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+                finger_ = -1;
+                PointerUp();
+            } else {
+                Drag(at);
+            }
+        }
+    }
+    if (finger_ >= 0) {
+        bool present = false;
+        for (int i = 0; i < Input::touchCount(); ++i) present |= Input::GetTouch(i).fingerId == finger_;
+        if (!present) {
+            finger_ = -1;
+            PointerUp();
+        }
+        if (held_) Publish();
+        return;
+    }
+    // The mouse takes the pad when pressed on it.
     const glm::vec2 at = UiPointer::ScreenToReference(Input::mousePosition());
     if (Input::GetMouseButtonDown(0)) {
         auto* rect = GetComponent<RectTransform>();
@@ -86,9 +117,13 @@ void VirtualJoystick::Update() {
     if (held_) Publish();
 }
 
-void VirtualJoystick::OnDisable() { PointerUp(); }
+void VirtualJoystick::OnDisable() {
+    finger_ = -1;
+    PointerUp();
+}
 
 void VirtualJoystick::Publish() const {
+    if (RectTransform* k = knob.Get()) k->anchoredPosition = value_ * radius;
     CrossPlatformInput::SetAxis(horizontalAxisName, value_.x);
     CrossPlatformInput::SetAxis(verticalAxisName, value_.y);
 }

@@ -4,6 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/KeyCode.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include <glm/glm.hpp>
 
 #include <map>
@@ -43,14 +45,17 @@ private:
     std::set<KeyCode> keys_;
 };
 
-// A virtual joystick: a round pad on the screen. While the pointer is held on it,
-// its two named axes read the pointer's offset from the pad's centre over its
-// radius (each -1 to 1); let go, both return to 0.
+// A virtual joystick: a round pad on the screen. While a finger or the mouse that
+// went down on it is held, its two named axes read that pointer's offset from the
+// pad's centre over its radius, times the touch sensitivity (Input::touchSensitivity),
+// at most 1 in length; let go, both return to 0. The knob, when given, shows where
+// it is held.
 class VirtualJoystick : public Component {
 public:
     std::string horizontalAxisName = "Horizontal";
     std::string verticalAxisName = "Vertical";
     float radius = 90.f;  // reference-canvas pixels
+    Ref<RectTransform> knob;  // a child laid out from the pad's centre
 
     // Where the joystick is held, in reference-canvas coordinates (tests and the
     // window's touch source call these).
@@ -67,6 +72,7 @@ private:
 
     bool held_ = false;
     bool pointerHeld_ = false;  // held by the device pointer (not by a script)
+    long long finger_ = -1;     // the finger holding the pad, or -1
     glm::vec2 value_{0.f};
 };
 

@@ -8,6 +8,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerBounds.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
@@ -44,7 +45,7 @@ const char* KindName(ColliderKind k) {
 
 struct PhysicsWorld::Impl {
     explicit Impl(Scene& s)
-        : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        : scene(s), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Static colliders update their bounds when they are moved; the step then only
         // refreshes what is awake.
@@ -98,9 +99,18 @@ struct PhysicsWorld::Impl {
         int layer = -1;
     };
 
+    // Trigger pairs are decided by bounds where they can be (see NearCallback); every
+    // other pair goes through Bullet's own narrow phase.
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* c, Impl* owner) : btCollisionDispatcher(c), impl(owner) {
+            setNearCallback(&Impl::NearCallback);
+        }
+        Impl* impl;
+    };
+
     Scene& scene;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
@@ -120,10 +130,10 @@ struct PhysicsWorld::Impl {
     std::vector<BulletPtr<btCollisionShape>> retiredShapes;
     std::vector<BulletPtr<btTriangleMesh>> retiredMeshes;
     ContactTracker tracker;
+    std::vector<BoundTouch> boundTouches;  // trigger pairs found touching by bounds alone, this step
     std::uint32_t nextId = 1;
     std::uint32_t ignore[32];
     bool dirty = false;
-    bool aabbsStale = false;
     float stepLength = 0.02f;
     PhysicsSettings settings;
 
@@ -185,6 +195,36 @@ struct PhysicsWorld::Impl {
         return a.dynamic || b.dynamic;
     }
 
+
+    // ------------------------------------------------ trigger pairs
+
+    static ColliderRecord* TriggerOf(const btCollisionObject* o) {
+        if (static_cast<ProxyKind>(o->getUserIndex()) != ProxyKind::Collider) return nullptr;
+        auto* rec = static_cast<ColliderRecord*>(o->getUserPointer());
+        return rec->trigger ? rec : nullptr;
+    }
+
+    // A trigger's pair costs an exact (penetration) test only while the other crosses
+    // the trigger's surface: deep inside or clear of it, bounds alone decide, so a body
+    // that stays inside costs a few comparisons a step. The pair's manifold holds no
+    // points while bounds decide (Harvest clears trigger manifolds every step).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                             const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        Impl& impl = *static_cast<Dispatcher&>(d).impl;
+        ColliderRecord* t0 = TriggerOf(o0);
+        ColliderRecord* t1 = t0 ? nullptr : TriggerOf(o1);
+        if ((t0 || t1) && d.needsCollision(o0, o1)) {
+            auto& touches = impl.boundTouches;
+            if (t0 && DecideTriggerPair(*t0, *o1, kTouchSlop, touches)) return;
+            if (t1 && DecideTriggerPair(*t1, *o0, kTouchSlop, touches)) return;
+            // Two triggers: the second may have the shape that bounds can decide.
+            if (t0 && TriggerOf(o1) && DecideTriggerPair(*TriggerOf(o1), *o0, kTouchSlop, touches))
+                return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
 
     template <typename T>
     static void RemoveSlot(std::vector<std::unique_ptr<T>>& list, size_t slot) {
@@ -305,7 +345,6 @@ struct PhysicsWorld::Impl {
         retiredShapes.clear();
         retiredMeshes.clear();
         dirty = false;
-        aabbsStale = true;
     }
 
     // ------------------------------------------------ following the scene
@@ -542,17 +581,21 @@ struct PhysicsWorld::Impl {
             }
             if (throughTrigger) m->clearManifold();
         }
+        for (const BoundTouch& t : boundTouches) {
+            bool swapped = false;
+            tracker.Touch(t.a->id, *t.a->collider, t.b->id, *t.b->collider, true, swapped);
+        }
+        boundTouches.clear();
     }
 
     // ------------------------------------------------ queries
 
-    void PrepareQuery() {
-        Flush();
-        if (aabbsStale) {
-            world.updateAabbs();
-            aabbsStale = false;
-        }
-    }
+    // Queries between steps find bodies through the bounds the last step left (the
+    // ones its contacts used, widened ahead of each moving body by half its size) and
+    // test them exactly at their poses now; refreshing every awake body's bounds for
+    // each cast would repeat the next step's own work. Only colliders built since the
+    // step are added, which gives them their bounds.
+    void PrepareQuery() { Flush(); }
 
 };
 
@@ -568,9 +611,9 @@ void PhysicsWorld::FixedStep(float dt) {
     w.SyncFromScene();
     w.Flush();
     w.PrepareStep(dt);
+    w.boundTouches.clear();
     w.world.stepSimulation(dt, 0, dt);
     w.WriteBack();
-    w.aabbsStale = true;
     w.Harvest();
     // Calls may deactivate, destroy or spawn anything; the list is already made and
     // each call checks that both colliders are still there.

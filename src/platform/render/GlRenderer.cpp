@@ -7,7 +7,10 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/DebugLines.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/AutoRenderScale.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlMeshes.h"
+#include "platform/render/MeshDraws.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneBatches.h"
@@ -15,13 +18,16 @@
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Canvas.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
+
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <stb/stb_image_write.h>
@@ -50,65 +56,10 @@ float UvSize(PrimitiveShape shape) {
     }
 }
 
-struct GpuMesh {
-    GLuint vao = 0, vertices = 0, indices = 0;
-    GLsizei count = 0;
-};
-
 struct Program {
     GLuint id = 0;
     GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
 };
-
-GpuMesh Upload(const PrimitiveMesh& mesh, GLuint instances) {
-    std::vector<float> interleaved;
-    interleaved.reserve(mesh.positions.size() * 6);
-    for (size_t i = 0; i < mesh.positions.size(); ++i)
-        for (const glm::vec3& v : {mesh.positions[i], mesh.normals[i]})
-            interleaved.insert(interleaved.end(), {v.x, v.y, v.z});
-    GpuMesh gpu;
-    gpu.count = static_cast<GLsizei>(mesh.indices.size());
-    glGenVertexArrays(1, &gpu.vao);
-    glBindVertexArray(gpu.vao);
-    glGenBuffers(1, &gpu.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                 interleaved.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &gpu.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 6 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ARRAY_BUFFER, instances);
-    for (GLuint a = 2; a <= 12; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
-    glBindVertexArray(0);
-    return gpu;
-}
-
-// Points the instance attributes of the bound mesh at instances from `first` on.
-void PointInstances(size_t first) {
-    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-    const size_t base = first * sizeof(MeshInstance);
-    for (GLuint column = 0; column < 4; ++column)
-        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
-    const size_t rest[] = {offsetof(MeshInstance, normal0), offsetof(MeshInstance, normal1),
-                           offsetof(MeshInstance, normal2), offsetof(MeshInstance, color),
-                           offsetof(MeshInstance, patternColor), offsetof(MeshInstance, uv),
-                           offsetof(MeshInstance, params)};
-    for (GLuint i = 0; i < 7; ++i)
-        glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + rest[i]));
-}
 
 struct View {
     glm::mat4 view{1.f}, projection{1.f};
@@ -120,16 +71,22 @@ struct View {
 
 struct GlRenderer::Impl {
     GlProfile profile = GlProfile::Desktop;
-    Program mesh, sky, sprite, lines;
+    Program mesh, flatMesh, sky, sprite, lines;
     GLuint instanceBuffer = 0, spriteBuffer = 0, spriteCorners = 0, spriteVao = 0;
     GLuint lineBuffer = 0, lineVao = 0, emptyVao = 0;
-    std::array<GpuMesh, kShapeCount> meshes{};
+    // Each shape at each level of detail (shapes with one level fill the first).
+    std::array<std::array<GpuMesh, PrimitiveMesh::kDetailLevels>, kShapeCount> meshes{};
+    std::vector<MeshInstance> drawInstances;
+    std::vector<MeshDraw> draws;
+    bool floorShading = false;
+    DetailView detailView;
     // The picture is drawn multisampled (when the driver can) and resolved into a
     // plain one, which is copied to the window and read for screenshots.
-    struct Target {
-        GLuint framebuffer = 0, colour = 0, depth = 0;
-    };
-    Target drawn, resolved;
+    GlPicture drawn, resolved;
+    GlPicture scaled;  // the 3D view below the window's size (render scale under 1)
+    int scaledWidth = 0, scaledHeight = 0;
+    AutoRenderScale autoScale;
+    std::chrono::steady_clock::time_point lastRender{};
     int samples = 0;
     int width = 0, height = 0;
     bool hasFrame = false;
@@ -141,55 +98,26 @@ struct GlRenderer::Impl {
     ~Impl() {
         ui.reset();
         DropTargets();
-        for (GpuMesh& m : meshes) {
-            glDeleteBuffers(1, &m.vertices);
-            glDeleteBuffers(1, &m.indices);
-            glDeleteVertexArrays(1, &m.vao);
-        }
+        for (auto& levels : meshes)
+            for (GpuMesh& m : levels) {
+                if (!m.vao) continue;
+                glDeleteBuffers(1, &m.vertices);
+                glDeleteBuffers(1, &m.indices);
+                glDeleteVertexArrays(1, &m.vao);
+            }
         for (GLuint b : {instanceBuffer, spriteBuffer, spriteCorners, lineBuffer})
             if (b) glDeleteBuffers(1, &b);
         for (GLuint v : {spriteVao, lineVao, emptyVao})
             if (v) glDeleteVertexArrays(1, &v);
-        for (const Program* p : {&mesh, &sky, &sprite, &lines})
+        for (const Program* p : {&mesh, &flatMesh, &sky, &sprite, &lines})
             if (p->id) glDeleteProgram(p->id);
     }
 
-    static void Drop(Target& t) {
-        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-        if (t.colour) glDeleteRenderbuffers(1, &t.colour);
-        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-        t = {};
-    }
-
     void DropTargets() {
-        Drop(drawn);
-        Drop(resolved);
+        GlPicture::Drop(drawn);
+        GlPicture::Drop(resolved);
+        GlPicture::Drop(scaled);
         hasFrame = false;
-    }
-
-    static GLuint Storage(int sampleCount, GLenum format, int w, int h) {
-        GLuint buffer = 0;
-        glGenRenderbuffers(1, &buffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-        if (sampleCount > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, format, w, h);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
-        return buffer;
-    }
-
-    static bool Make(Target& t, int sampleCount, bool withDepth, int w, int h) {
-        t.colour = Storage(sampleCount, GL_RGBA8, w, h);
-        if (withDepth) t.depth = Storage(sampleCount, GL_DEPTH_COMPONENT24, w, h);
-        glGenFramebuffers(1, &t.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
-        if (withDepth)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                      t.depth);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return complete;
     }
 
     bool EnsureTargets(int w, int h) {
@@ -198,12 +126,14 @@ struct GlRenderer::Impl {
         width = w;
         height = h;
         const bool multisampled = samples > 1;
-        if (multisampled && !Make(drawn, samples, true, w, h)) {
+        if (multisampled && !GlPicture::Make(drawn, samples, true, w, h)) {
             Log::Warning("window: no multisampled picture; drawing without smoothing");
-            Drop(drawn);
+            GlPicture::Drop(drawn);
             samples = 0;
         }
-        if (!Make(resolved, 0, samples <= 1, w, h)) {
+        // Its own depth even when multisampled: the interface's minimap is drawn into it
+        // when the 3D view is scaled.
+        if (!GlPicture::Make(resolved, 0, true, w, h)) {
             Log::Error("window: no offscreen picture of {} x {} pixels", w, h);
             DropTargets();
             return false;
@@ -212,6 +142,27 @@ struct GlRenderer::Impl {
     }
 
     GLuint DrawTarget() const { return samples > 1 ? drawn.framebuffer : resolved.framebuffer; }
+
+    bool EnsureScaled(int w, int h) {
+        if (scaled.framebuffer && w == scaledWidth && h == scaledHeight) return true;
+        GlPicture::Drop(scaled);
+        scaledWidth = w;
+        scaledHeight = h;
+        if (GlPicture::Make(scaled, 0, true, w, h)) return true;
+        GlPicture::Drop(scaled);
+        return false;
+    }
+
+    // The render scale of this frame: the setting, or the automatic one.
+    float Scale(float setting) {
+        const auto now = std::chrono::steady_clock::now();
+        const double interval = lastRender.time_since_epoch().count() == 0
+                                    ? 0.0
+                                    : std::chrono::duration<double>(now - lastRender).count();
+        lastRender = now;
+        if (setting > 0.f) return std::clamp(setting, AutoRenderScale::kLowest, 1.f);
+        return autoScale.Update(interval);
+    }
 
     View MainView(float aspect) {
         const Camera* camera = Camera::main();
@@ -228,12 +179,16 @@ struct GlRenderer::Impl {
         return v;
     }
 
+    const Program& SolidProgram() const { return floorShading ? flatMesh : mesh; }
+
     void SetLights(const View& v, float fogFar) {
         const RenderSettings& settings = RenderSettings::Get();
         const glm::vec3 toSun = -glm::normalize(settings.sunDirection);
-        glUseProgram(mesh.id);
-        glUniformMatrix4fv(mesh.Uniform("uViewProjection"), 1, GL_FALSE,
+        const Program& p = SolidProgram();
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(v.ViewProjection()));
+        if (floorShading) return;
         glUniform3fv(mesh.Uniform("uToSun"), 1, glm::value_ptr(toSun));
         const glm::vec3 sun = settings.sunColor * settings.sunIntensity;
         glUniform3fv(mesh.Uniform("uSunColor"), 1, glm::value_ptr(sun));
@@ -267,29 +222,39 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    void DrawBatches(const std::vector<MeshBatch>& batches) {
-        size_t total = 0;
-        for (const MeshBatch& b : batches) total += b.instances.size();
-        if (total == 0) return;
-        std::vector<MeshInstance> all;
-        all.reserve(total);
-        for (const MeshBatch& b : batches)
-            all.insert(all.end(), b.instances.begin(), b.instances.end());
+    // `split`: opaque solids, drawn by level of detail with their back faces culled.
+    void DrawBatches(const std::vector<MeshBatch>& batches, bool split) {
+        MeshDraws::Plan(batches, split, detailView, drawInstances, draws);
+        if (drawInstances.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshInstance)),
-                     all.data(), GL_STREAM_DRAW);
-        size_t first = 0;
-        for (const MeshBatch& b : batches) {
-            const GpuMesh& gpu = meshes[static_cast<size_t>(b.shape)];
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(drawInstances.size() * sizeof(MeshInstance)),
+                     drawInstances.data(), GL_STREAM_DRAW);
+        const GLint uvSize = SolidProgram().Uniform("uUvSize");
+        for (const MeshDraw& d : draws) {
+            const auto& levels = meshes[static_cast<size_t>(d.shape)];
+            const GpuMesh& gpu = levels[static_cast<size_t>(d.detail)].vao ? levels[static_cast<size_t>(d.detail)]
+                                                                           : levels[0];
+            if (d.culled) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                // The view's flip of one axis makes the meshes' outside faces wind
+                // counter-clockwise on screen; a mirrored solid's wind the other way.
+                glFrontFace(d.mirrored ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            PointInstances(first);
-            glUniform1f(mesh.Uniform("uUvSize"), UvSize(b.shape));
+            PointInstances(d.first);
+            if (uvSize >= 0) glUniform1f(uvSize, UvSize(d.shape));
             glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.instances.size()));
+                                    static_cast<GLsizei>(d.count));
             ++stats.drawCalls;
-            first += b.instances.size();
+            stats.triangles += static_cast<size_t>(gpu.count / 3) * d.count;
         }
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
     }
 
     void DrawSprites(const View& v, const std::vector<SpriteInstance>& sprites, bool flat,
@@ -353,15 +318,13 @@ struct GlRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
-        // The view turns the game's left-handed world into GL's right-handed view
-        // space, which flips the winding of every triangle: faces are not culled.
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
 
         frame = SceneBatches::Collect(v.eye);
         SetLights(v, kFogFar);
-        DrawBatches(frame.opaque);
+        DrawBatches(frame.opaque, true);
         if (settings.drawSky) DrawSky(v);
 
         glEnable(GL_BLEND);
@@ -369,7 +332,7 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         DrawSprites(v, frame.shadows, true, 0.6f);
         SetLights(v, kFogFar);
-        DrawBatches(frame.seeThrough);
+        DrawBatches(frame.seeThrough, false);
         DrawSprites(v, frame.particles, false, 0.8f);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -405,7 +368,10 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         SetLights(v, 1e6f);
-        DrawBatches(frame.opaque);
+        const DetailView near = detailView;
+        detailView = {};  // the map is small: its round solids at full detail, few of them
+        DrawBatches(frame.opaque, false);
+        detailView = near;
         glDisable(GL_DEPTH_TEST);
         glViewport(0, 0, width, height);
     }
@@ -417,6 +383,8 @@ struct GlRenderer::Impl {
         all.push_back("draw calls " + std::to_string(stats.drawCalls) + ", solids " +
                       std::to_string(stats.meshes) + ", particles " +
                       std::to_string(stats.particles));
+        all.push_back(fmt::format("triangles {}, 3D view at {:.0f}%", stats.triangles,
+                                  stats.renderScale * 100.f));
         const float line = 22.f;
         Rect back{8.f, size.y - 12.f - line * static_cast<float>(all.size()), 560.f,
                   line * static_cast<float>(all.size()) + 4.f};
@@ -436,8 +404,8 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
-    const bool es = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const bool es = !gl::IsDesktop();
+    const int version = gl::Version();
     if (profile == GlProfile::Es ? (!es || version < 30) : (es || version < 33)) {
         Log::Error("window: {} is needed; this context has OpenGL {}{}.{}",
                    profile == GlProfile::Es ? "OpenGL ES 3.0" : "OpenGL 3.3", es ? "ES " : "",
@@ -447,15 +415,20 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
     auto impl = std::make_unique<Impl>();
     impl->profile = profile;
     for (auto [program, source] :
-         {std::pair{&impl->mesh, &shaders::kMesh}, std::pair{&impl->sky, &shaders::kSky},
+         {std::pair{&impl->mesh, &shaders::kMesh}, std::pair{&impl->flatMesh, &shaders::kFlatMesh},
+          std::pair{&impl->sky, &shaders::kSky},
           std::pair{&impl->sprite, &shaders::kSprite}, std::pair{&impl->lines, &shaders::kLines}}) {
         program->id = CompileProgram(*source, profile);
         if (!program->id) return nullptr;
     }
     glGenBuffers(1, &impl->instanceBuffer);
-    for (int s = 0; s < kShapeCount; ++s)
-        impl->meshes[static_cast<size_t>(s)] =
-            Upload(PrimitiveMesh::Of(static_cast<PrimitiveShape>(s)), impl->instanceBuffer);
+    for (int s = 0; s < kShapeCount; ++s) {
+        const auto shape = static_cast<PrimitiveShape>(s);
+        const int levels = PrimitiveMesh::HasDetailLevels(shape) ? PrimitiveMesh::kDetailLevels : 1;
+        for (int d = 0; d < levels; ++d)
+            impl->meshes[static_cast<size_t>(s)][static_cast<size_t>(d)] =
+                Upload(PrimitiveMesh::Of(shape, d), impl->instanceBuffer);
+    }
 
     glGenVertexArrays(1, &impl->emptyVao);
     glGenVertexArrays(1, &impl->spriteVao);
@@ -517,11 +490,35 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (!r.EnsureTargets(width, height)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, r.DrawTarget());
-    glViewport(0, 0, width, height);
+    if (renderScale < 0.f) {
+        Engine* engine = Engine::CurrentOrNull();
+        renderScale = engine ? std::max(0.f, engine->store().GetFloat("RenderScale", 0.f)) : 0.f;
+    }
+    r.floorShading = floorShading;
+    float scale = r.Scale(renderScale);
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool scaled = (sw < width || sh < height) && r.EnsureScaled(sw, sh);
+    if (!scaled) scale = 1.f;
     r.stats = {};
+    r.stats.renderScale = scale;
     const View view = r.MainView(static_cast<float>(width) / static_cast<float>(height));
-    r.DrawScene(view, debugView);
+    r.detailView = {view.eye, view.projection[1][1] * 0.5f * static_cast<float>(scaled ? sh : height)};
+    // The 3D view, then the interface over it at the window's size: into the
+    // (multisampled) picture, or, scaled, into its own picture stretched onto the
+    // plain one.
+    const GLuint uiTarget = scaled ? r.resolved.framebuffer : r.DrawTarget();
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.scaled.framebuffer);
+        glViewport(0, 0, sw, sh);
+        r.DrawScene(view, debugView);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scaled.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolved.framebuffer);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, uiTarget);
+    glViewport(0, 0, width, height);
+    if (!scaled) r.DrawScene(view, debugView);
     std::vector<UiDrawItem> items = UiDrawList::Collect(pointer);
     if (debugView) {
         const auto overlay = r.DebugOverlay(debugText);
@@ -532,7 +529,7 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     });
     r.hasFrame = true;
 
-    if (r.samples > 1) {
+    if (r.samples > 1 && !scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.drawn.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolved.framebuffer);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,

@@ -19,6 +19,8 @@ struct RenderStats {
     size_t meshes = 0;
     size_t particles = 0;
     size_t shadows = 0;
+    size_t triangles = 0;     // of the solids of the scene and the minimap
+    float renderScale = 1.f;  // of the 3D view's picture to the window's
 };
 
 // Draws the loaded scenes with OpenGL 3.3 core or OpenGL ES 3.0: the sky, every
@@ -33,8 +35,13 @@ struct RenderStats {
 //
 // The view is Camera::ViewMatrix() as it is: it turns the camera's right (+X), up
 // (+Y) and forward (+Z) into GL's right, up and into-the-screen (-Z), so what is on
-// the camera's right is on the right of the picture. That flip of one axis reverses
-// the winding of every triangle, which is why faces are never culled.
+// the camera's right is on the right of the picture. That flip of one axis makes the
+// outside faces of the closed shapes wind counter-clockwise on screen: their back
+// faces are culled (planes and quads are seen from both sides). Spheres and capsules
+// that cover few pixels are drawn with fewer triangles (MeshDraws).
+//
+// The 3D view may be drawn smaller than the window and stretched to it (the render
+// scale), the user interface always at the window's own size, so text stays sharp.
 class GlRenderer {
   public:
     // None (with a log line) when the context is not of the profile's version (3.3,
@@ -57,6 +64,13 @@ class GlRenderer {
     // `debugText` (the frame's timings) over the picture.
     bool debugView = false;
     std::vector<std::string> debugText;
+
+    // The 3D view's size to the window's, 0.5 to 1; 0 chooses it from the measured
+    // frame time (AutoRenderScale). The saved setting "RenderScale" (0 or none:
+    // automatic) gives it at the first frame.
+    float renderScale = -1.f;  // -1: not yet read from the save
+    // Draws the solids in their flat colours, unlit: the floor of the view's cost.
+    bool floorShading = false;
 
     const RenderStats& lastStats() const;
     GlProfile profile() const;

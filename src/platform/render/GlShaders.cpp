@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <array>
 #include <string>
@@ -10,6 +10,12 @@
 namespace rf {
 namespace shaders {
 
+// Lit solids. The look's lighting (a sun, a sky-to-ground ambient) is diffuse only,
+// so it is worked out per vertex: on the flat faces of boxes it is the same as per
+// pixel, on the round shapes a shade of difference. What a pixel still pays for is
+// its material's pattern (none for most solids) and the fog, taken from the squared
+// distance to the eye (no square root). The per-solid values are flat: nothing to
+// interpolate across a triangle.
 const GlProgramSource kMesh{"mesh", R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,16 +29,25 @@ layout(location = 11) in vec4 iUv;
 layout(location = 12) in vec4 iParams;
 uniform mat4 uViewProjection;
 uniform float uUvSize;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uEye;
+out vec3 vToEye;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vPatternColor;
-out vec2 vParams;
+out vec3 vLight;
+flat out vec4 vColor;
+flat out vec4 vPatternColor;
+flat out vec2 vParams;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vToEye = uEye - world.xyz;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    // Faces seen from behind (planes, quads) are lit as their front.
+    if (dot(n, vToEye) < 0.0) n = -n;
+    float sun = max(dot(n, uToSun), 0.0);
+    vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * sun;
     // Texture coordinates from the face's own plane: the two local axes across the
     // direction it faces, one texture unit across the shape.
     vec3 an = abs(aNormal);
@@ -46,21 +61,22 @@ void main() {
 }
 )",
                             R"(
-in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vToEye;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vPatternColor;
-in vec2 vParams;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uEye;
+in vec3 vLight;
+flat in vec4 vColor;
+flat in vec4 vPatternColor;
+flat in vec2 vParams;
 uniform vec3 uFogColor;
 uniform float uFogFar;
 out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash of a lattice point by multiplies and fractions only (a sine costs a software
+// renderer far more), for the value noise of grass and the like.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
@@ -69,24 +85,39 @@ float noise(vec2 p) {
                mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
 float pattern(float kind, vec2 uv) {
-    if (kind < 0.5) return 0.0;
     if (kind < 1.5) { vec2 c = floor(uv * 8.0); return mod(c.x + c.y, 2.0); }
     if (kind < 2.5) return step(0.5, fract(uv.x * 8.0));
     if (kind < 3.5) return noise(uv * 8.0) * 0.65 + noise(uv * 16.0) * 0.35;
     return clamp(uv.y, 0.0, 1.0);
 }
 void main() {
-    vec4 base = mix(vColor, vec4(vPatternColor.rgb, vColor.a), pattern(vParams.x, vUv));
-    vec3 n = normalize(vNormal);
-    // Faces seen from behind (planes, quads) are lit as their front.
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
-    float sun = max(dot(n, uToSun), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uSunColor * sun);
-    vec3 colour = vParams.y > 0.5 ? base.rgb : lit;
-    float fog = clamp(length(uEye - vWorld) / uFogFar, 0.0, 1.0);
-    fragColor = vec4(mix(colour, uFogColor, fog * fog * 0.7), base.a);
+    vec4 base = vColor;
+    if (vParams.x > 0.5) base = mix(vColor, vec4(vPatternColor.rgb, vColor.a), pattern(vParams.x, vUv));
+    vec3 colour = vParams.y > 0.5 ? base.rgb : base.rgb * vLight;
+    // The square of (distance / far), at most 1.
+    float fog = min(dot(vToEye, vToEye) / (uFogFar * uFogFar), 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog * 0.7), base.a);
 }
+)"};
+
+// The floor of the 3D view's cost: the same solids, the same coverage, each pixel
+// only its solid's colour. Drawn instead of the lit solids to measure what shading
+// adds (bench_render).
+const GlProgramSource kFlatMesh{"flat mesh", R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 iModel;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProjection;
+flat out vec4 vColor;
+void main() {
+    vColor = iColor;
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+}
+)",
+                                  R"(
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )"};
 
 const GlProgramSource kSky{"sky", R"(

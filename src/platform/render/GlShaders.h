@@ -18,6 +18,8 @@ namespace shaders {
 // Lit solids, one instance per solid: world matrix, colours, pattern, main texture
 // offset and scale.
 extern const GlProgramSource kMesh;
+// The same solids in their flat colours, unlit: the floor shading is measured against.
+extern const GlProgramSource kFlatMesh;
 // The sky behind everything: a gradient with turning clouds and the sun.
 extern const GlProgramSource kSky;
 // Soft discs facing the camera (particles) or lying flat (blob shadows).

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rf {
@@ -11,6 +12,12 @@ namespace {
 // draws a thousand of them in a frame.
 constexpr int kSegments = 16;  // around the Y axis
 constexpr int kRings = 10;     // from pole to pole of a sphere
+
+// Round shapes at each level of detail: segments around, rings from pole to pole.
+struct Detail {
+    int segments, rings;
+};
+constexpr Detail kDetails[PrimitiveMesh::kDetailLevels] = {{kSegments, kRings}, {10, 6}, {6, 4}};
 
 void AddQuad(PrimitiveMesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
              glm::vec3 normal) {
@@ -42,20 +49,20 @@ PrimitiveMesh Cube() {
 // A surface of revolution around Y: `profile` gives (radius, height) of each ring
 // from bottom to top, `normalOf` the ring's outward normal in the XY half-plane.
 template <typename Profile>
-PrimitiveMesh Revolve(int rings, Profile profile) {
+PrimitiveMesh Revolve(int rings, Profile profile, int segments = kSegments) {
     PrimitiveMesh mesh;
     for (int r = 0; r <= rings; ++r) {
         const auto [radius, height, nr, ny] = profile(r);
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             const float x = std::sin(a), z = std::cos(a);
             mesh.positions.emplace_back(radius * x, height, radius * z);
             mesh.normals.push_back(glm::normalize(glm::vec3(nr * x, ny, nr * z)));
         }
     }
-    const auto row = static_cast<std::uint32_t>(kSegments + 1);
+    const auto row = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             const auto i = static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
             mesh.indices.insert(mesh.indices.end(),
                                 {i, i + row, i + 1, i + 1, i + row, i + row + 1});
@@ -75,18 +82,24 @@ RingPoint SphereRing(float t, float radius, float centre) {
     return {radius * s, centre + radius * c, s, c};
 }
 
-PrimitiveMesh Sphere() {
-    return Revolve(kRings,
-                   [](int r) { return SphereRing(static_cast<float>(r) / kRings, 0.5f, 0.f); });
+PrimitiveMesh Sphere(Detail d) {
+    return Revolve(
+        d.rings,
+        [d](int r) { return SphereRing(static_cast<float>(r) / static_cast<float>(d.rings), 0.5f, 0.f); },
+        d.segments);
 }
 
-PrimitiveMesh Capsule() {
+PrimitiveMesh Capsule(Detail d) {
     // Two half spheres of radius 0.5 joined by a straight part one unit long.
-    constexpr int kHalf = kRings / 2;
-    return Revolve(kRings + 1, [](int r) {
-        if (r <= kHalf) return SphereRing(0.5f * static_cast<float>(r) / kHalf, 0.5f, -0.5f);
-        return SphereRing(0.5f + 0.5f * static_cast<float>(r - kHalf - 1) / kHalf, 0.5f, 0.5f);
-    });
+    const int half = d.rings / 2;
+    return Revolve(
+        d.rings + 1,
+        [half](int r) {
+            const auto h = static_cast<float>(half);
+            if (r <= half) return SphereRing(0.5f * static_cast<float>(r) / h, 0.5f, -0.5f);
+            return SphereRing(0.5f + 0.5f * static_cast<float>(r - half - 1) / h, 0.5f, 0.5f);
+        },
+        d.segments);
 }
 
 void AddDisc(PrimitiveMesh& mesh, float y, float ny) {
@@ -128,14 +141,19 @@ PrimitiveMesh Quad() {
 
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::Of(PrimitiveShape shape) {
+bool PrimitiveMesh::HasDetailLevels(PrimitiveShape shape) {
+    return shape == PrimitiveShape::Sphere || shape == PrimitiveShape::Capsule;
+}
+
+PrimitiveMesh PrimitiveMesh::Of(PrimitiveShape shape, int detail) {
+    const Detail d = kDetails[std::clamp(detail, 0, kDetailLevels - 1)];
     switch (shape) {
         case PrimitiveShape::Cube:
             return Cube();
         case PrimitiveShape::Sphere:
-            return Sphere();
+            return Sphere(d);
         case PrimitiveShape::Capsule:
-            return Capsule();
+            return Capsule(d);
         case PrimitiveShape::Cylinder:
             return Cylinder();
         case PrimitiveShape::Plane:

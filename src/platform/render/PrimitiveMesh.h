@@ -18,7 +18,12 @@ struct PrimitiveMesh {
     std::vector<glm::vec3> normals;
     std::vector<std::uint32_t> indices;  // three per triangle
 
-    static PrimitiveMesh Of(PrimitiveShape shape);
+    // Levels of detail of the round shapes (sphere, capsule): 0 is the full one
+    // (320 and 352 triangles), each further level has fewer (for solids that cover
+    // few pixels). Other shapes have one level; `detail` is clamped.
+    static constexpr int kDetailLevels = 3;
+    static bool HasDetailLevels(PrimitiveShape shape);
+    static PrimitiveMesh Of(PrimitiveShape shape, int detail = 0);
 };
 
 }  // namespace rf

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/device/Device.h"
 #include "platform/packages/MiniMap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace rf {
@@ -22,14 +24,20 @@ constexpr float kMapUnitsAcross = 120.f;
 constexpr glm::vec4 kMapGround{0.12f, 0.2f, 0.14f, 0.9f};
 constexpr float kMarkerSize = 8.f;
 constexpr float kTargetSize = 10.f;
+constexpr glm::vec4 kToastBox{0.12f, 0.12f, 0.14f, 0.92f};
 
 struct Walk {
     std::vector<UiDrawItem>& out;
     const Button* hovered;
 
-    void Fill(Rect rect, glm::vec4 color) {
+    void Fill(Rect rect, glm::vec4 color, const std::string& sprite = {}, float heading = 0.f) {
         if (color.w <= 0.f || rect.width <= 0.f || rect.height <= 0.f) return;
-        out.push_back({UiDrawItem::Kind::Fill, rect, color, {}, 0, Text::Align::Center});
+        UiDrawItem item{UiDrawItem::Kind::Fill, rect, color, {}, 0, Text::Align::Center};
+        // Coin pictures ("coin", "coins_day3") are drawn as a coin.
+        if (sprite == "disc" || sprite == "arrow" || sprite == "gear") item.sprite = sprite;
+        if (sprite.starts_with("coin")) item.sprite = "coin";
+        item.heading = heading;
+        out.push_back(std::move(item));
     }
 
     // A top-down plan of the markers around the followed object, which stays in the
@@ -43,15 +51,20 @@ struct Walk {
         view.viewSpan = span;
         out.push_back(view);
         const float scale = std::min(rect.width, rect.height) / span;
-        auto dot = [&](glm::vec3 world, glm::vec4 color, float size) {
+        auto dot = [&](glm::vec3 world, glm::vec4 color, float size, const char* sprite, float heading) {
             const glm::vec2 at =
                 rect.center() + glm::vec2(world.x - centre.x, world.z - centre.z) * scale;
-            if (rect.Contains(at)) Fill({at.x - size / 2, at.y - size / 2, size, size}, color);
+            if (rect.Contains(at))
+                Fill({at.x - size / 2, at.y - size / 2, size, size}, color, sprite, heading);
         };
         for (const MiniMapMarker* marker : map.VisibleMarkers())
-            dot(marker->transform().position(), marker->color, kMarkerSize);
-        if (const GameObject* target = map.Target())
-            dot(target->transform().position(), glm::vec4(1.f), kTargetSize);
+            dot(marker->transform().position(), marker->color, kMarkerSize, "disc", 0.f);
+        // The player is an arrow along its heading (north up, east right).
+        if (const GameObject* target = map.Target()) {
+            const glm::vec3 forward = target->transform().forward();
+            const float heading = glm::degrees(std::atan2(forward.x, forward.z));
+            dot(target->transform().position(), glm::vec4(1.f), kTargetSize * 1.8f, "arrow", heading);
+        }
     }
 
     void Visit(GameObject& object) {
@@ -64,9 +77,12 @@ struct Walk {
                 Rect filled = rect;
                 filled.width *= image->fillAmount();
                 const bool tinted = button && button->enabled();
-                Fill(filled, tinted
-                                 ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
-                                 : image->color);
+                // A gear turns with its object (clockwise seen from the front).
+                const float turn = image->sprite == "gear" ? -object.transform().eulerAngles().z : 0.f;
+                Fill(filled,
+                     tinted ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
+                            : image->color,
+                     image->sprite, turn);
             }
             const MiniMap* map = object.GetComponent<MiniMap>();
             for (const RawImage* raw : object.GetComponents<RawImage>()) {
@@ -121,6 +137,14 @@ std::vector<UiDrawItem> UiDrawList::Collect(std::optional<glm::vec2> pointer) {
     std::vector<UiDrawItem> items;
     Walk walk{items, pointer ? UiPointer::ButtonAt(*pointer) : nullptr};
     for (const Root& root : roots) walk.Visit(root.canvas->gameObject());
+    // The toast on top of everything, low in the middle, as a phone shows it.
+    if (const Toast* toast = Device::currentToast()) {
+        const glm::vec2 screen = Canvas::ReferenceSize();
+        const float width = std::min(screen.x - 80.f, 60.f + 13.f * static_cast<float>(toast->message.size()));
+        const Rect box{(screen.x - width) / 2.f, 150.f, width, 54.f};
+        walk.Fill(box, kToastBox);
+        items.push_back({UiDrawItem::Kind::Label, box, glm::vec4(1.f), toast->message, 22, Text::Align::Center});
+    }
     return items;
 }
 

@@ -28,13 +28,20 @@ struct UiDrawItem {
     Text::Align alignment = Text::Align::Center;
     glm::vec3 viewCentre{0.f};
     float viewSpan = 0.f;
+    // A fill's shape: a rectangle, or "disc" (the circle in the rectangle), "coin" (a
+    // gold coin with its rim, for any picture named "coin..."), "gear" (a toothed
+    // wheel turned `heading` degrees) or "arrow" (a triangle pointing `heading` degrees
+    // clockwise from up).
+    std::string sprite;
+    float heading = 0.f;
 };
 
 // What the user interface of the loaded scenes shows, back to front: canvases by
 // sortingOrder (of equal ones, the active scene's under the kept objects'), each
 // canvas's elements in hierarchy order, an element's picture under its text and its
 // children over it. Inactive objects, disabled components and invisible colours
-// (alpha 0) give nothing. The same order decides pointer hits (UiPointer).
+// (alpha 0) give nothing. The same order decides pointer hits (UiPointer). The
+// device's toast of the moment (Device::currentToast) is drawn over everything.
 class UiDrawList {
   public:
     // `pointer` (reference coordinates) lights the button under it.

@@ -3,7 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 
+#include <glm/glm.hpp>
 #include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <cfloat>
@@ -95,6 +99,47 @@ void DrawLabel(ImDrawList& list, const ImFont& font, const Mapping& map, const U
     }
 }
 
+void DrawFill(ImDrawList& list, const Mapping& map, const UiDrawItem& item) {
+    const ImVec2 lo = map.TopLeft(item.rect), hi = map.BottomRight(item.rect);
+    const ImVec2 c{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const float r = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+    if (item.sprite == "disc") {
+        list.AddCircleFilled(c, r, Colour(item.color), 40);
+        list.AddCircle(c, r, Colour({1.f, 1.f, 1.f, std::min(1.f, item.color.w + 0.3f)}), 40, 2.f);
+    } else if (item.sprite == "coin") {
+        // A gold coin: a darker rim, the face, a stamped ring and a highlight.
+        const float a = item.color.w;
+        list.AddCircleFilled(c, r, Colour({0.72f, 0.5f, 0.08f, a}), 40);
+        list.AddCircleFilled(c, r * 0.84f, Colour({1.f, 0.8f, 0.18f, a}), 40);
+        list.AddCircle(c, r * 0.6f, Colour({0.8f, 0.58f, 0.1f, a}), 40, std::max(1.f, r * 0.08f));
+        list.AddCircleFilled({c.x - r * 0.3f, c.y - r * 0.3f}, r * 0.16f, Colour({1.f, 0.97f, 0.75f, a}), 16);
+    } else if (item.sprite == "gear") {
+        const float t = glm::radians(item.heading);
+        const ImU32 colour = Colour(item.color);
+        constexpr int kTeeth = 8;
+        for (int i = 0; i < kTeeth; ++i) {
+            const float a = t + 6.2831853f * static_cast<float>(i) / kTeeth;
+            const ImVec2 d{std::sin(a), -std::cos(a)}, s{std::cos(a) * r * 0.16f, std::sin(a) * r * 0.16f};
+            const ImVec2 in{c.x + d.x * r * 0.6f, c.y + d.y * r * 0.6f}, out{c.x + d.x * r, c.y + d.y * r};
+            list.AddQuadFilled({in.x - s.x, in.y - s.y}, {out.x - s.x, out.y - s.y}, {out.x + s.x, out.y + s.y},
+                               {in.x + s.x, in.y + s.y}, colour);
+        }
+        list.AddCircleFilled(c, r * 0.75f, colour, 32);
+        list.AddCircleFilled(c, r * 0.28f, Colour({0.f, 0.f, 0.f, 0.45f * item.color.w}), 20);
+    } else if (item.sprite == "arrow") {
+        const float t = glm::radians(item.heading);
+        // Screen rows grow downwards: up on the map is -y.
+        auto at = [&](float ahead, float side) {
+            return ImVec2(c.x + std::sin(t) * ahead + std::cos(t) * side,
+                          c.y - std::cos(t) * ahead + std::sin(t) * side);
+        };
+        list.AddTriangleFilled(at(r, 0.f), at(-r * 0.7f, r * 0.7f), at(-r * 0.7f, -r * 0.7f),
+                               Colour(item.color));
+    } else {
+        list.AddRectFilled(lo, hi, Colour(item.color));
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<UiPainter> UiPainter::Create(const char* glslVersion) {
@@ -152,8 +197,7 @@ void UiPainter::Paint(const std::vector<UiDrawItem>& items, int width, int heigh
     for (const UiDrawItem& item : items) {
         switch (item.kind) {
             case UiDrawItem::Kind::Fill:
-                list.AddRectFilled(map.TopLeft(item.rect), map.BottomRight(item.rect),
-                                   Colour(item.color));
+                DrawFill(list, map, item);
                 break;
             case UiDrawItem::Kind::Label:
                 DrawLabel(list, font, map, item);

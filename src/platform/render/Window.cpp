@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/device/Host.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlRenderer.h"
@@ -141,6 +142,7 @@ struct Window::Impl {
                 focused = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab that is not shown
                 minimized = true;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -261,7 +263,8 @@ struct Window::Impl {
             SDL_GL_SwapWindow(window);
         }
         // Without vsync (or with nothing shown) frames are held to about 60 a second
-        // rather than spinning the processor.
+        // rather than spinning the processor; a browser paces them itself.
+        if (Host::pacesFrames()) return;
         using namespace std::chrono;
         const auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / 60.0));
         if (!vsync || minimized) std::this_thread::sleep_until(lastShown + frame);
@@ -346,7 +349,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    impl->vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    // A browser shows frames at the display's pace itself (its animation frames).
+    impl->vsync = Host::pacesFrames() || (settings.vsync && SDL_GL_SetSwapInterval(1) == 0);
     impl->renderer = GlRenderer::Create(settings.gles ? GlProfile::Es : GlProfile::Desktop);
     if (!impl->renderer) {
         error = "the OpenGL renderer did not start";
@@ -376,6 +380,8 @@ const RenderStats& Window::lastStats() const {
 bool Window::isGles() const {
     return impl_->gles;
 }
+
+GlRenderer& Window::renderer() { return *impl_->renderer; }
 
 std::vector<unsigned char> Window::ReadPixels(int& width, int& height) const {
     return impl_->renderer->ReadPixels(width, height);

@@ -53,6 +53,8 @@ class Window {
     const struct RenderStats& lastStats() const;
     // The last frame as RGB bytes, top row first.
     std::vector<unsigned char> ReadPixels(int& width, int& height) const;
+    // The renderer, for its settings (the render scale; a benchmark's floor shading).
+    class GlRenderer& renderer();
 
     struct Impl;
 

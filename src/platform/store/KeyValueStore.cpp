@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/SaveOpening.h"
+#include "platform/store/SaveRepair.h"
+#include "platform/store/WriteFailureLog.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -20,6 +22,11 @@ namespace rf {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::function<void()>& FlushHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 // The file's rows, types and the opening machinery.
 using namespace savefile;
@@ -62,29 +69,59 @@ std::string ValueText(const StoredValue& value) {
 struct KeyValueStore::Impl {
     Database db;
     fs::path file;
+    bool withSums;  // false only for a format-1 save opened to read
     Statement get;
     Statement has;
     Statement set;
+    Statement add;
     Statement remove;
     Statement removeAll;
     Statement list;
     mutable std::unordered_set<std::string> warnedKeys;
     mutable bool readFailureLogged = false;
+    mutable int damagedEntries = 0;
+    WriteFailureLog writeFailures;
 
-    Impl(Database database, fs::path path) : db(std::move(database)), file(std::move(path)) {
-        get = Prepare(db.get(), "SELECT type, value FROM kv WHERE key = ?1");
+    Impl(Database database, fs::path path, bool sums)
+        : db(std::move(database)),
+          file(std::move(path)),
+          withSums(sums),
+          writeFailures(file.empty() ? "(in memory)" : file.string()) {
+        const std::string sum = withSums ? "sum" : "NULL";
+        get = Prepare(db.get(), fmt::format("SELECT type, value, {}, key FROM kv WHERE key = ?1",
+                                            sum).c_str());
         has = Prepare(db.get(), "SELECT 1 FROM kv WHERE key = ?1");
         set = Prepare(db.get(),
-                      "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key)"
-                      " DO UPDATE SET type = excluded.type, value = excluded.value");
+                      "INSERT INTO kv (key, type, value, sum) VALUES (?1, ?2, ?3,"
+                      " rf_entry_sum(?1, ?2, ?3)) ON CONFLICT (key) DO UPDATE SET"
+                      " type = excluded.type, value = excluded.value, sum = excluded.sum");
+        // One statement, so that two processes adding to one key never lose an amount.
+        // The sum wraps at 32 bits as the game's counters do. A key that holds another
+        // type, or whose entry is damaged, reads as 0 and so becomes the amount.
+        add = Prepare(db.get(),
+                      "INSERT INTO kv (key, type, value, sum) VALUES (?1, 0, ?2,"
+                      " rf_entry_sum(?1, 0, ?2)) ON CONFLICT (key) DO UPDATE SET"
+                      " type = 0,"
+                      " value = CASE WHEN kv.type = 0 AND typeof(kv.value) = 'integer'"
+                      "   AND kv.value BETWEEN -2147483648 AND 2147483647"
+                      "   AND (kv.sum IS NULL OR kv.sum = rf_entry_sum(kv.key, kv.type, kv.value))"
+                      " THEN ((kv.value + excluded.value + 2147483648) % 4294967296 + 4294967296)"
+                      "   % 4294967296 - 2147483648 ELSE excluded.value END,"
+                      " sum = NULL RETURNING value");
         remove = Prepare(db.get(), "DELETE FROM kv WHERE key = ?1");
         removeAll = Prepare(db.get(), "DELETE FROM kv");
-        list = Prepare(db.get(), "SELECT key, type, value FROM kv ORDER BY key");
-        if (!get || !has || !set || !remove || !removeAll || !list) {
+        list = Prepare(db.get(),
+                       fmt::format("SELECT key, type, value, {} FROM kv ORDER BY key", sum).c_str());
+        if (!get || !has || !set || !add || !remove || !removeAll || !list) {
             Log::Error("Save store '{}' cannot prepare its queries: {}", Name(),
                        ErrorText(db.get()));
         }
+        // The increment's new value is known only inside the statement: its checksum is
+        // set by a second statement of the same transaction.
+        addSum = Prepare(db.get(), "UPDATE kv SET sum = rf_entry_sum(key, type, value) WHERE key = ?1");
     }
+
+    Statement addSum;
 
     std::string Name() const { return file.empty() ? "(in memory)" : file.string(); }
 
@@ -101,6 +138,23 @@ struct KeyValueStore::Impl {
         Log::Warning("Save key '{}' {}; using the default", key, what);
     }
 
+    // Whether the row's checksum (column `sumColumn`) holds; NULL, an entry carried over
+    // from a format-1 save and not written since, holds.
+    static bool SumHolds(sqlite3_stmt* statement, int keyColumn, int typeColumn, int valueColumn,
+                         int sumColumn) {
+        if (sqlite3_column_type(statement, sumColumn) == SQLITE_NULL) return true;
+        return ColumnSum(statement, keyColumn, typeColumn, valueColumn) ==
+               sqlite3_column_int64(statement, sumColumn);
+    }
+
+    void Damaged(std::string_view key) const {
+        if (warnedKeys.contains(std::string(key))) return;
+        ++damagedEntries;
+        WarnOnce(key, fmt::format("in '{}' is damaged (its checksum does not match; {} damaged "
+                                  "entries found this session)",
+                                  Name(), damagedEntries));
+    }
+
     // The stored value of `key`; nullopt when absent or unreadable (logged).
     std::optional<StoredValue> Find(std::string_view key) const {
         if (!get) return std::nullopt;
@@ -113,6 +167,10 @@ struct KeyValueStore::Impl {
         }
         readFailureLogged = false;
         if (rc == SQLITE_DONE) return std::nullopt;
+        if (!SumHolds(get.get(), 3, 0, 1, 2)) {
+            Damaged(key);
+            return std::nullopt;
+        }
         std::optional<StoredValue> value = Decode(get.get(), 0, 1);
         if (!value) WarnOnce(key, "holds a value that does not match its type");
         return value;
@@ -131,20 +189,56 @@ struct KeyValueStore::Impl {
         if (!set) return Failed("save", key);
         ResetOnExit reset(set.get());
         BindKey(set.get(), key);
-        if (const int* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int(set.get(), 2, kTypeInt);
-            sqlite3_bind_int(set.get(), 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int(set.get(), 2, kTypeFloat);
-            // NaN is left unbound, so NULL: SQLite cannot keep it as a real.
-            if (!std::isnan(*f)) sqlite3_bind_double(set.get(), 3, static_cast<double>(*f));
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_int(set.get(), 2, kTypeText);
-            sqlite3_bind_text(set.get(), 3, text.data(), static_cast<int>(text.size()),
-                              SQLITE_STATIC);
+        BindValue(set.get(), 2, 3, value);
+        if (sqlite3_step(set.get()) != SQLITE_DONE) return Failed("save", key);
+        Written(key);
+        return true;
+    }
+
+    // A change outside an open transaction is committed when its step returns.
+    bool Committed(bool ok) const {
+        if (ok && !file.empty() && sqlite3_get_autocommit(db.get()) && FlushHook()) FlushHook()();
+        return ok;
+    }
+
+    std::optional<int> Add(std::string_view key, int amount) {
+        if (!add || !addSum) {
+            Failed("add to", key);
+            return std::nullopt;
         }
-        return sqlite3_step(set.get()) == SQLITE_DONE || Failed("save", key);
+        if (sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Failed("add to", key);
+            return std::nullopt;
+        }
+        std::optional<int> result;
+        {
+            ResetOnExit reset(add.get());
+            BindKey(add.get(), key);
+            sqlite3_bind_int(add.get(), 2, amount);
+            if (sqlite3_step(add.get()) == SQLITE_ROW) {
+                result = sqlite3_column_int(add.get(), 0);
+                if (sqlite3_step(add.get()) != SQLITE_DONE) result.reset();
+            }
+        }
+        if (result) {
+            ResetOnExit reset(addSum.get());
+            BindKey(addSum.get(), key);
+            if (sqlite3_step(addSum.get()) != SQLITE_DONE) result.reset();
+        }
+        if (!result || sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Failed("add to", key);
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return std::nullopt;
+        }
+        Written(key);
+        return result;
+    }
+
+    // Every acknowledged change passes here: the disk is writable again, and a change
+    // outside an open transaction is handed to the flush hook.
+    void Written(std::string_view) {
+        writeFailures.Succeeded();
+        Committed(true);
     }
 
     // Runs a delete; `key` is bound when the statement takes one.
@@ -152,21 +246,22 @@ struct KeyValueStore::Impl {
         if (statement == nullptr) return Failed("delete", key);
         ResetOnExit reset(statement);
         if (sqlite3_bind_parameter_count(statement) > 0) BindKey(statement, key);
-        return sqlite3_step(statement) == SQLITE_DONE || Failed("delete", key);
+        if (sqlite3_step(statement) != SQLITE_DONE) return Failed("delete", key);
+        Written(key);
+        return true;
     }
 
-    bool Failed(std::string_view action, std::string_view key) const {
-        Log::Error("Save store '{}' could not {} key '{}': {}", Name(), action, key,
-                   ErrorText(db.get()));
+    bool Failed(std::string_view action, std::string_view key) {
+        writeFailures.Failed(action, key, ErrorText(db.get()));
         return false;
     }
 
-    // Carries entries over in one transaction (what was read from a damaged save).
+    // Carries entries over in one transaction (what was read from a save kept as it is).
     void Insert(const Rows& rows) {
         if (rows.empty()) return;
         sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
         for (const auto& [key, value] : rows) Write(key, value);
-        sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        Committed(sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK);
     }
 };
 
@@ -180,7 +275,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
         Log::Error("Save store in memory cannot be set up: {}", ErrorText(db.get()));
     }
     return std::unique_ptr<KeyValueStore>(
-        new KeyValueStore(std::make_unique<Impl>(std::move(db), fs::path())));
+        new KeyValueStore(std::make_unique<Impl>(std::move(db), fs::path(), true)));
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& file) {
@@ -195,7 +290,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& file) {
     };
     auto onFile = [&file](Database db) {
         return std::unique_ptr<KeyValueStore>(
-            new KeyValueStore(std::make_unique<Impl>(std::move(db), file)));
+            new KeyValueStore(std::make_unique<Impl>(std::move(db), file, true)));
     };
 
     std::error_code ec;
@@ -206,6 +301,23 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& file) {
     }
 
     OpenLock lock(file);
+    if (lock.TimedOut()) {
+        return inMemory(ReadOnlyRows(file),
+                        fmt::format("Save file '{}' is held by another process of the game that "
+                                    "has been opening it for more than {} s",
+                                    file.string(), OpenLock::kWait.count() / 1000));
+    }
+    if (std::optional<RepairOutcome> finished = FinishInterruptedRepair(file)) {
+        if (!finished->done) {
+            return inMemory(ReadOnlyRows(file),
+                            fmt::format("Save file '{}' was being repaired when the game stopped, "
+                                        "and the repair cannot be finished ({})",
+                                        file.string(), finished->error));
+        }
+        Log::Warning("Save file '{}' was being repaired when the game stopped; finished the "
+                     "repair (the damaged save is kept as '{}')",
+                     file.string(), finished->aside.string());
+    }
     if (fs::is_regular_file(file, ec)) ReportDamagedJournal(file);
     // The file judged damaged is moved only while it is still the one at the path.
     // Under the lock nothing of ours replaces it; a second look costs one stat.
@@ -213,6 +325,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& file) {
         const std::optional<FileId> judged = IdOf(file);
         OpenResult opened = TryOpen(file);
         if (opened.outcome == OpenOutcome::Ready) return onFile(std::move(opened.db));
+        if (opened.outcome == OpenOutcome::Newer) {
+            // Nothing is written over a save the player may still take back to the newer game.
+            return inMemory(ReadOnlyRows(file),
+                            fmt::format("Save file '{}' is from a newer version of the game ({}) "
+                                        "and is left as it is",
+                                        file.string(), opened.reason));
+        }
         if (opened.outcome != OpenOutcome::Damaged) {
             const std::string why = fmt::format(
                 "Save file '{}' cannot be opened for writing ({})", file.string(), opened.reason);
@@ -223,29 +342,27 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const fs::path& file) {
         const Rows salvaged = Salvage(file, std::move(opened.salvaged));
         const std::string what = fmt::format("Save file '{}' was not a readable save ({})",
                                              file.string(), opened.reason);
-        std::string error;
-        const std::optional<fs::path> moved = MoveAside(file, error);
-        if (!moved) {
+        const RepairOutcome repaired = RepairDamagedSave(file, salvaged);
+        if (!repaired.done) {
             return inMemory(salvaged,
-                            fmt::format("{} and cannot be moved aside ({})", what, error));
+                            fmt::format("{} and cannot be replaced by a repaired save ({})", what,
+                                        repaired.error));
         }
         OpenResult fresh = TryOpen(file);
         if (fresh.outcome != OpenOutcome::Ready) {
             return inMemory(
                 salvaged,
-                fmt::format("{}, was moved to '{}', and a fresh save cannot be started ({})",
-                            what, moved->string(), fresh.reason));
+                fmt::format("{}, was moved to '{}', and the repaired save cannot be opened ({})",
+                            what, repaired.aside.string(), fresh.reason));
         }
         const std::string kept =
             salvaged.empty()
                 ? std::string(", with no entry that could be kept")
                 : fmt::format(", keeping the {} entries that could still be read",
                               salvaged.size());
-        Log::Warning("{}; moved it to '{}' and started a fresh save{}", what, moved->string(),
-                     kept);
-        std::unique_ptr<KeyValueStore> store = onFile(std::move(fresh.db));
-        store->impl_->Insert(salvaged);
-        return store;
+        Log::Warning("{}; moved it to '{}' and started a fresh save{}", what,
+                     repaired.aside.string(), kept);
+        return onFile(std::move(fresh.db));
     }
 }
 
@@ -271,8 +388,14 @@ KeyValueStore::ReadOpen KeyValueStore::OpenForReading(const fs::path& file) {
     switch (opened.outcome) {
         case OpenOutcome::Ready:
             result.status = ReadStatus::Ready;
-            result.store = std::unique_ptr<KeyValueStore>(
-                new KeyValueStore(std::make_unique<Impl>(std::move(opened.db), file)));
+            result.store = std::unique_ptr<KeyValueStore>(new KeyValueStore(
+                std::make_unique<Impl>(std::move(opened.db), file, opened.withSums)));
+            break;
+        case OpenOutcome::Newer:
+            // Read as it stands, through a copy of its entries: nothing can reach the file.
+            result.status = ReadStatus::Ready;
+            result.store = OpenInMemory();
+            result.store->impl_->Insert(ReadOnlyRows(file));
             break;
         case OpenOutcome::Fresh:
             result.status = ReadStatus::Empty;
@@ -336,6 +459,21 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
     return impl_->Write(key, StoredValue(std::in_place_type<std::string>, value));
 }
 
+std::optional<int> KeyValueStore::AddInt(std::string_view key, int amount) {
+    return impl_->Add(key, amount);
+}
+
+bool KeyValueStore::Checkpoint() {
+    if (impl_->file.empty()) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    // Another process reading the save keeps the journal; its frames stay safe in it.
+    Log::Warning("Save store '{}' cannot fold its journal into the save now ({})", impl_->Name(),
+                 ErrorText(impl_->db.get()));
+    return false;
+}
+
 bool KeyValueStore::DeleteKey(std::string_view key) {
     impl_->warnedKeys.erase(std::string(key));
     return impl_->Delete(impl_->remove.get(), key);
@@ -360,13 +498,18 @@ std::vector<KeyValueStore::Entry> KeyValueStore::List() const {
     int skipped = 0;
     if (ReadRows(impl_->list.get(), rows, skipped) != SQLITE_DONE) impl_->ReadFailed("(all keys)");
     if (skipped > 0) {
-        Log::Warning("Save store '{}' leaves out {} entries whose value does not match its type",
+        Log::Warning("Save store '{}' leaves out {} entries that are damaged or whose value does "
+                     "not match its type",
                      impl_->Name(), skipped);
     }
     for (auto& [key, value] : rows) {
         entries.push_back(Entry{std::move(key), TypeOf(value), ValueText(value)});
     }
     return entries;
+}
+
+void KeyValueStore::SetFlushHook(std::function<void()> hook) {
+    FlushHook() = std::move(hook);
 }
 
 bool KeyValueStore::IsPersistent() const {

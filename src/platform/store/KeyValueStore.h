@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,14 @@ namespace rf {
 //   leave the file corrupt.
 // - A failed write logs an error and returns false; nothing is thrown.
 //
+// Every entry carries a checksum of its key, type and value. An entry whose checksum
+// fails (a byte of the file damaged) reads as absent, the caller's default, and is
+// reported once per key with the count of such entries. Entries of an older save
+// carry none until they are written.
+//
+// A write that fails is said once; while writes keep failing, once a minute with a
+// count, and when a write works again (WriteFailureLog).
+//
 // Floats are kept as SQLite reals, which hold every float value exactly; NaN, which
 // SQLite cannot store as a real, is kept as a NULL of a float key and reads back as
 // NaN.
@@ -44,8 +53,11 @@ namespace rf {
 // that can still be read from it (through SQLite, and page by page where SQLite
 // gives up, as for a file cut short). When no file can be opened for writing the
 // store runs in memory for this session (IsPersistent() tells), with the entries a
-// read-only save holds. A journal that is damaged beside a good save is reported
-// with the number of frames lost. Each of these cases logs one line.
+// read-only save holds; so it does for a save of a newer version of the game, which
+// is never changed. A journal that is damaged beside a good save is reported with
+// the number of frames lost. Each of these cases logs one line. Replacing a damaged
+// save is safe against a kill at any moment (SaveRepair.h), and an empty save file
+// beside a journal is read from the journal instead of being taken for a new save.
 //
 // One store object is used from one thread at a time.
 class KeyValueStore {
@@ -96,6 +108,15 @@ class KeyValueStore {
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+    // Adds `amount` to an int key in one statement of the store, so that two processes
+    // adding to one key at once both count (a read and a write would lose one of
+    // them). The sum wraps at 32 bits; an absent key, one of another type or a
+    // damaged one counts as 0. Returns the new value, or nullopt when the write failed.
+    std::optional<int> AddInt(std::string_view key, int amount);
+    // Folds the journal into the save file and empties it: for the moment the game
+    // goes to the background, after which the system may end it without a word.
+    // False (logged) when another process holds the save and the journal stays.
+    bool Checkpoint();
 
     // The entry of `key` whatever its type; nullopt when absent or unreadable.
     std::optional<Entry> GetEntry(std::string_view key) const;
@@ -108,6 +129,12 @@ class KeyValueStore {
     const std::filesystem::path& FilePath() const;
 
     static std::string_view TypeName(ValueType type);
+
+    // Called after each committed write or delete of a store on a file. Where the
+    // operating system's copy is not yet the lasting one (the browser's file system
+    // lives in memory until it is written to IndexedDB), the hook starts that flush;
+    // the durability the browser gives is stated at the host (platform/device/Host.h).
+    static void SetFlushHook(std::function<void()> hook);
 
   private:
     struct Impl;

@@ -141,7 +141,8 @@ std::optional<std::uint64_t> Varint(std::string_view bytes, std::size_t& at, std
 
 // One column of a record, as far as the key table needs it.
 struct Column {
-    enum class Kind { Null, Integer, Real, Bytes } kind = Kind::Null;
+    using Kind = ValueKind;
+    Kind kind = Kind::Null;
     std::int64_t integer = 0;
     double real = 0.0;
     std::string bytes;
@@ -197,18 +198,27 @@ std::optional<std::pair<std::string, StoredValue>> DecodeRecord(std::string_view
         if (!serial) return std::nullopt;
         serials.push_back(*serial);
     }
-    if (serials.size() != 3) return std::nullopt;
+    // Three columns: an entry of a format-1 save, or one written before it gained its
+    // checksum; four: with its checksum.
+    if (serials.size() != 3 && serials.size() != 4) return std::nullopt;
     std::size_t body = static_cast<std::size_t>(*headerSize);
-    Column columns[3];
-    for (int i = 0; i < 3; ++i) {
-        std::optional<Column> column = ReadColumn(record, serials[static_cast<std::size_t>(i)], body);
+    Column columns[4];
+    for (std::size_t i = 0; i < serials.size(); ++i) {
+        std::optional<Column> column = ReadColumn(record, serials[i], body);
         if (!column) return std::nullopt;
         columns[i] = std::move(*column);
     }
     const Column& key = columns[0];
     const Column& type = columns[1];
     const Column& value = columns[2];
+    const Column& sum = columns[3];
     if (key.kind != Column::Kind::Bytes || type.kind != Column::Kind::Integer) return std::nullopt;
+    if (sum.kind == Column::Kind::Integer &&
+        sum.integer != EntrySum(key.bytes, type.integer, value.kind, value.integer, value.real,
+                                value.bytes)) {
+        return std::nullopt;
+    }
+    if (sum.kind != Column::Kind::Integer && sum.kind != Column::Kind::Null) return std::nullopt;
 
     std::optional<std::pair<std::string, StoredValue>> row;
     switch (type.integer) {
@@ -257,30 +267,47 @@ class PageImage {
     }
 
     // The page size from the first page, or 0 when the first page is no save of ours.
+    // A save cut to nothing beside a sound journal is read with the journal's page
+    // size, the first page being gone (SQLite keeps no reserved bytes in our saves).
     std::size_t Open() {
         const std::string_view first = Page(1, FirstPageSize());
+        if (first.empty() && main_.empty() && journal_.headerValid && !frames_.empty()) {
+            pageSize_ = journal_.pageSize;
+            usable_ = pageSize_;
+            ListPages();
+            return pageSize_;
+        }
         if (first.size() < kFileHeader || first.substr(0, kMagic.size()) != kMagic) return 0;
+        const auto version = static_cast<std::int32_t>(Big32(first, 60));
         if (static_cast<std::int32_t>(Big32(first, 68)) != kApplicationId ||
-            static_cast<std::int32_t>(Big32(first, 60)) != kSchemaVersion) {
+            version < kOldestSchemaVersion || version > kSchemaVersion) {
             return 0;
         }
         pageSize_ = FirstPageSize();
         usable_ = pageSize_ - static_cast<unsigned char>(first[20]);
+        ListPages();
         return pageSize_;
     }
 
     std::size_t Usable() const { return usable_; }
 
-    std::uint32_t PageCount() const {
-        std::uint32_t count = pageSize_ ? static_cast<std::uint32_t>(main_.size() / pageSize_) : 0;
-        for (const auto& [number, bytes] : frames_) count = std::max(count, number);
-        return count;
-    }
+    // The numbers of the pages the file and the journal hold, in order: bounded by
+    // their real sizes, never by a page number read from them.
+    const std::vector<std::uint32_t>& PageNumbers() const { return pageNumbers_; }
 
     // Empty when the page is in neither the file nor the journal.
     std::string_view Page(std::uint32_t number) const { return Page(number, pageSize_); }
 
   private:
+    void ListPages() {
+        std::set<std::uint32_t> numbers;
+        const std::size_t inFile = main_.size() / pageSize_;
+        for (std::size_t n = 1; n <= inFile && n <= std::numeric_limits<std::uint32_t>::max(); ++n)
+            numbers.insert(static_cast<std::uint32_t>(n));
+        for (const auto& [number, bytes] : frames_) numbers.insert(number);
+        pageNumbers_.assign(numbers.begin(), numbers.end());
+    }
+
     std::size_t FirstPageSize() const {
         std::string_view header = main_;
         if (auto it = frames_.find(1); it != frames_.end()) header = it->second;
@@ -306,6 +333,7 @@ class PageImage {
     std::map<std::uint32_t, std::string_view> frames_;
     std::size_t pageSize_ = 0;
     std::size_t usable_ = 0;
+    std::vector<std::uint32_t> pageNumbers_;
 };
 
 // The payload of one index cell starting at `at`: its part on the page and the
@@ -314,7 +342,7 @@ std::optional<std::string> CellPayload(const PageImage& image, std::string_view 
                                        std::size_t at) {
     const std::size_t usable = image.Usable();
     const std::optional<std::uint64_t> size = Varint(page, at, usable);
-    if (!size || *size > usable * std::size_t{image.PageCount()} + usable) return std::nullopt;
+    if (!size || *size > usable * (image.PageNumbers().size() + 1)) return std::nullopt;
     const std::size_t total = static_cast<std::size_t>(*size);
     const std::size_t maxLocal = (usable - 12) * 64 / 255 - 23;
     const std::size_t minLocal = (usable - 12) * 32 / 255 - 23;
@@ -340,14 +368,90 @@ std::optional<std::string> CellPayload(const PageImage& image, std::string_view 
     return payload;
 }
 
+// SQLite ignores a journal whose header does not hold, and every frame with it. A
+// frame is lost when the main file does not hold its page as the journal's last
+// frame of that page has it. The page size comes from the header where it still
+// reads as one, else from the main file.
+JournalCheck CheckUnreadableJournal(std::string_view wal, std::string_view main) {
+    JournalCheck check;
+    check.headerDamaged = true;
+    std::size_t pageSize = Big32(wal, 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        const std::uint32_t size = Big16(main, 16);
+        pageSize = size == 1 ? 65536 : size;
+    }
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        check.framesInFile = check.framesLost = 1;  // nothing tells its frames apart
+        return check;
+    }
+    const std::size_t frameSize = kFrameHeader + pageSize;
+    const std::size_t count = (wal.size() - kWalHeader) / frameSize;
+    std::map<std::uint32_t, std::string_view> last;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = kWalHeader + i * frameSize;
+        last[Big32(wal, at)] = wal.substr(at + kFrameHeader, pageSize);
+    }
+    check.framesInFile = static_cast<int>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = kWalHeader + i * frameSize;
+        const std::uint32_t number = Big32(wal, at);
+        const std::string_view page = wal.substr(at + kFrameHeader, pageSize);
+        if (page.data() != last[number].data()) continue;  // a later frame has this page
+        const std::size_t offset = static_cast<std::size_t>(number == 0 ? 0 : number - 1) * pageSize;
+        const bool held = number != 0 && offset + pageSize <= main.size() &&
+                          main.substr(offset, pageSize) == page;
+        if (!held) ++check.framesLost;
+    }
+    return check;
+}
+
 }  // namespace
+
+std::int64_t EntrySum(std::string_view key, std::int64_t type, ValueKind kind,
+                      std::int64_t integer, double real, std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    };
+    // Each field in a fixed width and byte order, lengths included, so that no two
+    // entries share their bytes.
+    auto mix64 = [&mix](std::uint64_t value) {
+        unsigned char little[8];
+        for (int i = 0; i < 8; ++i) little[i] = static_cast<unsigned char>(value >> (8 * i));
+        mix(little, sizeof little);
+    };
+    mix64(key.size());
+    mix(key.data(), key.size());
+    mix64(static_cast<std::uint64_t>(type));
+    const auto tag = static_cast<unsigned char>(kind);
+    mix(&tag, 1);
+    switch (kind) {
+        case ValueKind::Null:
+            break;
+        case ValueKind::Integer:
+            mix64(static_cast<std::uint64_t>(integer));
+            break;
+        case ValueKind::Real: {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &real, sizeof bits);
+            mix64(bits);
+            break;
+        }
+        case ValueKind::Bytes:
+            mix64(bytes.size());
+            mix(bytes.data(), bytes.size());
+            break;
+    }
+    return static_cast<std::int64_t>(hash);
+}
 
 Rows SalvageRows(const fs::path& file) {
     PageImage image(ReadFile(file), ReadFile(file.string() + "-wal"));
     if (image.Open() == 0) return {};
     std::map<std::string, StoredValue> found;
-    const std::uint32_t pages = image.PageCount();
-    for (std::uint32_t number = 2; number <= pages; ++number) {
+    for (const std::uint32_t number : image.PageNumbers()) {
+        if (number < 2) continue;
         const std::string_view page = image.Page(number);
         if (page.size() < image.Usable() || image.Usable() < 480) continue;
         const auto type = static_cast<unsigned char>(page[0]);
@@ -371,15 +475,7 @@ JournalCheck CheckJournal(const fs::path& file) {
     JournalCheck check;
     if (wal.size() <= kWalHeader) return check;
     const Journal journal = ReadJournal(wal);
-    if (!journal.headerValid) {
-        // SQLite ignores a journal whose header does not hold; its frames are lost, as
-        // far as the file's size tells how many there were.
-        const std::size_t frame = kFrameHeader + Big32(wal, 8);
-        const bool sized = frame > kFrameHeader && frame <= kFrameHeader + 65536;
-        check.framesInFile = sized ? static_cast<int>((wal.size() - kWalHeader) / frame) : 1;
-        check.framesLost = check.framesInFile;
-        return check;
-    }
+    if (!journal.headerValid) return CheckUnreadableJournal(wal, ReadFile(file));
     check.framesInFile = journal.frames;
     const int total = static_cast<int>(journal.ofThisGeneration.size());
     if (journal.firstBad < 0) return check;

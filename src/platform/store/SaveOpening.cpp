@@ -35,22 +35,115 @@ constexpr int kBusyTimeoutMs = 2000;
 
 // `value` has no declared type so that it keeps the storage class each write binds
 // (a declared type would give it an affinity that turns the text "12" into 12).
+// `sum` is the entry's checksum (EntrySum), NULL in entries carried over from a
+// format-1 save until they are next written.
 const char* const kCreateSchema =
     "BEGIN IMMEDIATE;"
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
-    " WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value,"
+    " sum INTEGER) WITHOUT ROWID;"
     "PRAGMA application_id = 1380338518;"
-    "PRAGMA user_version = 1;"
+    "PRAGMA user_version = 2;"
     "COMMIT;";
-static_assert(kApplicationId == 1380338518 && kSchemaVersion == 1, "keep kCreateSchema in step");
+const char* const kUpgradeSchema =
+    "BEGIN IMMEDIATE;"
+    "ALTER TABLE kv ADD COLUMN sum INTEGER;"
+    "PRAGMA user_version = 2;"
+    "COMMIT;";
+static_assert(kApplicationId == 1380338518 && kSchemaVersion == 2, "keep kCreateSchema in step");
 
 void DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+void BindValue(sqlite3_stmt* statement, int typeIndex, int valueIndex, const StoredValue& value) {
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, typeIndex, kTypeInt);
+        sqlite3_bind_int(statement, valueIndex, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(statement, typeIndex, kTypeFloat);
+        // NaN is left unbound, so NULL: SQLite cannot keep it as a real.
+        if (!std::isnan(*f)) sqlite3_bind_double(statement, valueIndex, static_cast<double>(*f));
+        else sqlite3_bind_null(statement, valueIndex);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_int(statement, typeIndex, kTypeText);
+        sqlite3_bind_text(statement, valueIndex, text.data(), static_cast<int>(text.size()),
+                          SQLITE_STATIC);
+    }
+}
 
 Statement Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
     if (db != nullptr) sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     return Statement(raw);
+}
+
+namespace {
+
+// rf_entry_sum(key, type, value): the entry checksum, for statements that compute a
+// value in SQL (an increment) and must store its checksum in the same statement.
+void EntrySumFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    sqlite3_value* value = args[2];
+    ValueKind kind = ValueKind::Null;
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            kind = ValueKind::Integer;
+            break;
+        case SQLITE_FLOAT:
+            kind = ValueKind::Real;
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            kind = ValueKind::Bytes;
+            break;
+        default:
+            break;
+    }
+    // Each value is fetched only in its own storage class: fetching it as another
+    // would convert it.
+    auto bytesOf = [](sqlite3_value* v) {
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+        const auto size = static_cast<std::size_t>(sqlite3_value_bytes(v));
+        return data != nullptr ? std::string(data, size) : std::string();
+    };
+    const std::string key = bytesOf(args[0]);
+    const std::int64_t integer = kind == ValueKind::Integer ? sqlite3_value_int64(value) : 0;
+    const double real = kind == ValueKind::Real ? sqlite3_value_double(value) : 0.0;
+    const std::string bytes = kind == ValueKind::Bytes ? bytesOf(value) : std::string();
+    sqlite3_result_int64(context,
+                         EntrySum(key, sqlite3_value_int64(args[1]), kind, integer, real, bytes));
+}
+
+void RegisterFunctions(sqlite3* db) {
+    if (db == nullptr) return;
+    sqlite3_create_function_v2(db, "rf_entry_sum", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, EntrySumFunction, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+std::int64_t ColumnSum(sqlite3_stmt* statement, int keyColumn, int typeColumn, int valueColumn) {
+    ValueKind kind = ValueKind::Null;
+    switch (sqlite3_column_type(statement, valueColumn)) {
+        case SQLITE_INTEGER:
+            kind = ValueKind::Integer;
+            break;
+        case SQLITE_FLOAT:
+            kind = ValueKind::Real;
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            kind = ValueKind::Bytes;
+            break;
+        default:
+            break;
+    }
+    const std::int64_t integer =
+        kind == ValueKind::Integer ? sqlite3_column_int64(statement, valueColumn) : 0;
+    const double real = kind == ValueKind::Real ? sqlite3_column_double(statement, valueColumn) : 0.0;
+    const std::string bytes =
+        kind == ValueKind::Bytes ? ColumnBytes(statement, valueColumn) : std::string();
+    return EntrySum(ColumnBytes(statement, keyColumn), sqlite3_column_int64(statement, typeColumn),
+                    kind, integer, real, bytes);
 }
 
 Database OpenDatabase(const fs::path& file, int flags) {
@@ -61,6 +154,7 @@ Database OpenDatabase(const fs::path& file, int flags) {
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
     if (rc == SQLITE_OK) sqlite3_extended_result_codes(db.get(), 1);
+    RegisterFunctions(db.get());
     return db;
 }
 
@@ -92,6 +186,7 @@ Database OpenUri(const std::string& uri) {
                                    nullptr);
     Database db(raw);
     if (rc == SQLITE_OK) sqlite3_extended_result_codes(db.get(), 1);
+    RegisterFunctions(db.get());
     return db;
 }
 
@@ -173,8 +268,14 @@ std::optional<StoredValue> Decode(sqlite3_stmt* statement, int typeColumn, int v
 }
 
 int ReadRows(sqlite3_stmt* statement, Rows& rows, int& skipped) {
+    const bool withSums = sqlite3_column_count(statement) >= 4;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (withSums && sqlite3_column_type(statement, 3) != SQLITE_NULL &&
+            ColumnSum(statement, 0, 1, 2) != sqlite3_column_int64(statement, 3)) {
+            ++skipped;
+            continue;
+        }
         if (std::optional<StoredValue> value = Decode(statement, 1, 2)) {
             rows.emplace_back(ColumnBytes(statement, 0), std::move(*value));
         } else {
@@ -189,7 +290,8 @@ int ReadRows(sqlite3_stmt* statement, Rows& rows, int& skipped) {
 Rows ReadableRows(sqlite3* db) {
     Rows rows;
     int skipped = 0;
-    Statement statement = Prepare(db, "SELECT key, type, value FROM kv ORDER BY key");
+    Statement statement = Prepare(db, "SELECT key, type, value, sum FROM kv ORDER BY key");
+    if (!statement) statement = Prepare(db, "SELECT key, type, value FROM kv ORDER BY key");
     if (statement) ReadRows(statement.get(), rows, skipped);
     return rows;
 }
@@ -252,6 +354,16 @@ OpenResult TryOpen(const fs::path& file, Access access) {
     }
     const bool writing = access == Access::ReadWrite;
     if (!writing && !fs::exists(status)) return Failure(OpenOutcome::Fresh, "there is no save");
+    // SQLite takes an empty file for a new database and deletes the journal beside
+    // it, with every entry the journal holds: such a save is read from its journal.
+    if (fs::exists(status) && fs::file_size(file, ec) == 0 && !ec) {
+        const std::uintmax_t journal = fs::file_size(file.string() + "-wal", ec);
+        if (!ec && journal > 32) {
+            return Failure(OpenOutcome::Damaged,
+                           fmt::format("it is empty beside a journal of {} bytes", journal));
+        }
+        ec.clear();
+    }
 
     Database db = writing ? OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
                           : OpenReadOnly(file);
@@ -280,10 +392,17 @@ OpenResult TryOpen(const fs::path& file, Access access) {
         if (applicationId != kApplicationId) {
             return Failure(OpenOutcome::Damaged, "it is a database of another program");
         }
-        if (version != kSchemaVersion) {
-            return Failure(OpenOutcome::Damaged,
-                           fmt::format("it has format {}, this game reads format {}", version,
+        // A later version of the game wrote it: it is the player's, only not ours to
+        // change. Closing leaves it and its journal as they are.
+        if (version > kSchemaVersion) {
+            return Failure(OpenOutcome::Newer,
+                           fmt::format("it has format {}, this game writes format {}", version,
                                        kSchemaVersion));
+        }
+        if (version < kOldestSchemaVersion) {
+            return Failure(OpenOutcome::Damaged,
+                           fmt::format("it has format {}, this game reads formats {} to {}",
+                                       version, kOldestSchemaVersion, kSchemaVersion));
         }
         std::string check;
         const int rc = QueryText(db.get(), "PRAGMA quick_check(1)", check);
@@ -299,7 +418,8 @@ OpenResult TryOpen(const fs::path& file, Access access) {
             return Failure(OpenOutcome::Damaged, "its table of keys is missing");
         }
     }
-    if (!writing) return OpenResult{OpenOutcome::Ready, std::move(db), {}, {}};
+    const bool withSums = fresh || version >= kSchemaVersion;
+    if (!writing) return OpenResult{OpenOutcome::Ready, std::move(db), {}, {}, withSums};
 
     // A save holds a few hundred short entries, and writing the journal frame of one
     // page is most of what a write costs: 1 KiB pages make writes half again as fast.
@@ -318,11 +438,14 @@ OpenResult TryOpen(const fs::path& file, Access access) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         return Failure(OpenOutcome::Unavailable, std::move(reason));
     }
+    if (!withSums && sqlite3_exec(db.get(), kUpgradeSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string reason = ErrorText(db.get());
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return Failure(OpenOutcome::Unavailable, "its entries cannot gain checksums: " + reason);
+    }
     KeepJournalOnClose(db.get(), false);
-    return OpenResult{OpenOutcome::Ready, std::move(db), {}, {}};
+    return OpenResult{OpenOutcome::Ready, std::move(db), {}, {}, true};
 }
-
-namespace {
 
 std::string Stamp() {
     const std::time_t now = std::time(nullptr);
@@ -333,7 +456,6 @@ std::string Stamp() {
     return stamp;
 }
 
-// `base`, or `base-2`, `base-3`, ... : the first name not taken.
 fs::path FreeName(const std::string& base) {
     fs::path target = base;
     std::error_code ec;
@@ -343,31 +465,9 @@ fs::path FreeName(const std::string& base) {
     return target;
 }
 
-}  // namespace
-
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-    const fs::path target = FreeName(file.string() + ".damaged-" + Stamp());
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path sibling = file.string() + suffix;
-        if (!fs::exists(fs::symlink_status(sibling, ec))) continue;
-        fs::rename(sibling, target.string() + suffix, ec);
-        if (ec) fs::remove(sibling, ec);
-        if (ec) {
-            error = fmt::format("'{}' cannot be removed: {}", sibling.string(), ec.message());
-            return std::nullopt;
-        }
-    }
-    return target;
-}
-
 Rows ReadOnlyRows(const fs::path& file) {
     OpenResult opened = TryOpen(file, Access::ReadOnly);
+    if (opened.outcome == OpenOutcome::Newer) return ReadableRows(OpenReadOnly(file).get());
     if (opened.outcome != OpenOutcome::Ready) return {};
     return ReadableRows(opened.db.get());
 }
@@ -388,7 +488,15 @@ std::optional<FileId> IdOf(const fs::path& file) {
 OpenLock::OpenLock(const fs::path& file) {
     fd_ = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            timedOut_ = errno == EWOULDBLOCK || errno == EINTR;
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -406,6 +514,13 @@ void ReportDamagedJournal(const fs::path& file) {
     const std::string kept =
         ec ? fmt::format("it cannot be copied aside ({})", ec.message())
            : fmt::format("a copy is kept as '{}'", copy.string());
+    if (check.headerDamaged) {
+        Log::Warning(
+            "Save journal '{}' has a damaged header: {} of its {} frames hold writes that the "
+            "save file does not, and they are lost; {}",
+            journal.string(), check.framesLost, check.framesInFile, kept);
+        return;
+    }
     Log::Warning(
         "Save journal '{}' is damaged: the last {} of its {} frames cannot be replayed and the "
         "writes they held are lost; {}",

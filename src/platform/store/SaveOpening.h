@@ -2,6 +2,8 @@
 
 #include "platform/store/SaveFileScan.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,8 +30,13 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Creates the key table and marks the file as ours, in one transaction.
 extern const char* const kCreateSchema;
+// The checksum (EntrySum) of the (key, type, value) columns of the current row.
+std::int64_t ColumnSum(sqlite3_stmt* statement, int keyColumn, int typeColumn, int valueColumn);
 
 Statement Prepare(sqlite3* db, const char* sql);
+// Binds a value's type code and value (text bound without a copy: `value` must
+// outlive the step).
+void BindValue(sqlite3_stmt* statement, int typeIndex, int valueIndex, const StoredValue& value);
 // `file` empty: a database in memory.
 Database OpenDatabase(const std::filesystem::path& file, int flags);
 std::string ErrorText(sqlite3* db);
@@ -41,7 +48,8 @@ std::optional<StoredValue> Decode(sqlite3_stmt* statement, int typeColumn, int v
 // returns; rows that do not decode are counted in `skipped`.
 int ReadRows(sqlite3_stmt* statement, Rows& rows, int& skipped);
 
-enum class OpenOutcome { Ready, Fresh, Damaged, Unavailable };
+// Newer: a save of a later version of the game, which this one reads but never changes.
+enum class OpenOutcome { Ready, Fresh, Damaged, Newer, Unavailable };
 enum class Access { ReadWrite, ReadOnly };
 
 struct OpenResult {
@@ -49,6 +57,7 @@ struct OpenResult {
     Database db;
     std::string reason;
     Rows salvaged;  // what SQLite could still read from a damaged save
+    bool withSums = false;  // the key table has its checksum column (Ready only)
 };
 
 // Opens `file` and decides whether it is a save of this game (or a new, empty file
@@ -56,14 +65,13 @@ struct OpenResult {
 // to it. Read-only, a new or empty file is Fresh and nothing is created.
 OpenResult TryOpen(const std::filesystem::path& file, Access access = Access::ReadWrite);
 
-// Moves a damaged save and its journal files to `save.db.damaged-YYYYMMDD-HHMMSS`
-// (and `...-wal`, `...-shm`, so that the moved copy still opens with its journal).
-// A journal left behind would be replayed into the fresh save, so one that cannot
-// be moved is deleted, and if even that fails the move counts as failed.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
-                                               std::string& error);
+// "YYYYMMDD-HHMMSS" of the local time, for the names of files kept aside.
+std::string Stamp();
+// `base`, or `base-2`, `base-3`, ... : the first name not taken.
+std::filesystem::path FreeName(const std::string& base);
 
-// What a save that cannot be opened for writing still holds, for a session in memory.
+// What a save that cannot be opened for writing (or a newer one) still holds, for a
+// session in memory.
 Rows ReadOnlyRows(const std::filesystem::path& file);
 
 // Every entry that SQLite could still read (`readable`), completed by what the pages
@@ -83,15 +91,24 @@ std::optional<FileId> IdOf(const std::filesystem::path& file);
 // save that the other has just started. A lock file beside the save, locked with
 // flock (released by the system when a process dies). Where no lock file can be made
 // (a read-only folder) nothing can be moved or created either, and none is taken.
+//
+// An open takes a fraction of a second; a process that holds the lock for longer than
+// kWait is stuck, and the lock is not taken (TimedOut() tells): the caller then plays
+// without touching the file.
 class OpenLock {
   public:
+    static constexpr std::chrono::milliseconds kWait{10000};
+
     explicit OpenLock(const std::filesystem::path& file);
     ~OpenLock();
     OpenLock(const OpenLock&) = delete;
     OpenLock& operator=(const OpenLock&) = delete;
 
+    bool TimedOut() const { return timedOut_; }
+
   private:
     int fd_ = -1;
+    bool timedOut_ = false;
 };
 
 // A journal beside a save that holds frames SQLite will drop is reported, as a

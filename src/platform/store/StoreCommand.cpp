@@ -78,8 +78,18 @@ std::string EscapeForList(std::string_view text) {
             case '\r':
                 escaped += "\\r";
                 break;
-            default:
-                escaped += c;
+            default: {
+                // Other control bytes would move the terminal's cursor or change its state.
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x20 || byte == 0x7f) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    escaped += "\\x";
+                    escaped += kHex[byte >> 4];
+                    escaped += kHex[byte & 0xf];
+                } else {
+                    escaped += c;
+                }
+            }
         }
     }
     return escaped;

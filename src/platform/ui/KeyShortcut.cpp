@@ -3,39 +3,54 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPointer.h"
 
-#include <map>
-#include <utility>
 
 namespace rf {
 namespace {
 
 // One press reaches one button: a panel shown by the first button's click must not
 // take the same press in the same frame (T into the car and straight back out).
-bool Consume(KeyCode key) {
-    static std::map<KeyCode, std::pair<const Engine*, int>> taken;
-    const Engine& engine = Engine::Current();
-    const std::pair<const Engine*, int> now{&engine, engine.time().frameCount};
-    auto [it, fresh] = taken.try_emplace(key, now);
-    if (!fresh && it->second == now) return false;
-    it->second = now;
-    return true;
-}
+// Keys and gamepad buttons are told apart by their own numbering.
+bool Consume(int input) { return InputService::Get().pressesTaken.insert(input).second; }
+
+int KeyId(KeyCode key) { return static_cast<int>(key); }
+int PadId(GamepadButton pad) { return 1000 + static_cast<int>(pad); }
 
 }  // namespace
 
 void KeyShortcut::Awake() { button_ = gameObject().GetComponent<Button>(); }
 
+// A key presses what a finger on the button's centre would press: nothing when a
+// dialog or a panel lies over it.
+bool KeyShortcut::Reachable(const Button& button) const {
+    if (!button.IsClickable()) return false;
+    const auto* rect = button.GetComponent<RectTransform>();
+    return !rect || UiPointer::ButtonAt(rect->WorldRect().center()) == &button;
+}
+
 void KeyShortcut::Update() {
     Button* button = button_.Get();
-    if (!button || key == KeyCode::None) return;
-    if (!hold) {
-        if (Input::GetKeyDown(key) && button->IsClickable() && Consume(key)) button->Click();
-        return;
+    if (!button) return;
+    const bool keyDown = key != KeyCode::None && Input::GetKeyDown(key);
+    const bool padDown = pad != GamepadButton::None && Input::GetPadButtonDown(pad);
+    // Consumed only by a button that takes it, so a covered or hidden twin leaves it
+    // to the one shown; both pressed together press once.
+    if ((keyDown || padDown) && Reachable(*button)) {
+        const bool fresh = (keyDown && Consume(KeyId(key))) | (padDown && Consume(PadId(pad)));
+        if (fresh && !hold) {
+            button->Click();
+        } else if (fresh && !button->isPressed()) {
+            button->PointerDown();
+            heldByPad_ = !keyDown;
+        }
     }
-    if (Input::GetKeyDown(key) && button->IsClickable() && Consume(key)) button->PointerDown();
-    if (Input::GetKeyUp(key) && button->isPressed()) button->PointerUp();
+    if (!hold || !button->isPressed()) return;
+    if (heldByPad_ ? Input::GetPadButtonUp(pad) : (key != KeyCode::None && Input::GetKeyUp(key)))
+        button->PointerUp();
 }
 
 }  // namespace rf

@@ -14,8 +14,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// The simulated networks answer from their worker thread; the frame hands the
-// answers over, so on a manual clock a run plays the same every time.
+// The simulated networks queue their answers by the time they fall due; the frame
+// hands the due ones over, so on a manual clock a run plays the same every time.
 class SimulatedNetworkTest : public ::testing::Test {
 protected:
     TestWorld world;

@@ -100,6 +100,7 @@ TEST_F(SdlInputTest, KeysDriveTheGameControls) {
         {SDL_SCANCODE_A, KeyCode::A},           {SDL_SCANCODE_Z, KeyCode::Z},
         {SDL_SCANCODE_0, KeyCode::Alpha0},      {SDL_SCANCODE_9, KeyCode::Alpha9},
         {SDL_SCANCODE_F12, KeyCode::F12},       {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+        {SDL_SCANCODE_AC_BACK, KeyCode::Escape},  // Android's Back pauses as Escape does
         {SDL_SCANCODE_LEFT, KeyCode::LeftArrow}};
     for (const auto& [scancode, key] : keys) {
         sdl->HandleEvent(Key(SDL_KEYDOWN, scancode));
@@ -190,57 +191,48 @@ TEST_F(SdlInputTest, TheGamepadMovesTheSameControlsAsTheKeyboard) {
         EXPECT_EQ(Input::GetAxis(c.control), 0.f) << c.control;
     }
 
-    const std::pair<SDL_GameControllerAxis, const char*> triggers[] = {
-        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "FireMachineGuns"},
-        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, "FireMissile"}};
+    // The triggers are buttons once pulled past half way.
+    const std::pair<SDL_GameControllerAxis, GamepadButton> triggers[] = {
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, GamepadButton::RightTrigger},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, GamepadButton::LeftTrigger}};
     for (const auto& [axis, button] : triggers) {
         sdl->HandleEvent(Stick(axis, 0.3f));
         world.Step();
-        EXPECT_FALSE(Input::GetButton(button)) << button;  // a light touch does not fire
+        EXPECT_FALSE(Input::GetPadButton(button));  // a light touch does not fire
         sdl->HandleEvent(Stick(axis, 0.9f));
         world.Step();
-        EXPECT_TRUE(Input::GetButtonDown(button)) << button;
+        EXPECT_TRUE(Input::GetPadButtonDown(button));
         sdl->HandleEvent(Stick(axis, 0.f));
         world.Step();
-        EXPECT_TRUE(Input::GetButtonUp(button)) << button;
+        EXPECT_TRUE(Input::GetPadButtonUp(button));
     }
 
-    struct ButtonCase {
-        SDL_GameControllerButton button;
-        KeyCode key;
-        const char* control;  // a named control it also drives, or none
-        float axis;
+    const std::pair<SDL_GameControllerButton, GamepadButton> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+        {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
     };
-    const ButtonCase buttons[] = {
-        {SDL_CONTROLLER_BUTTON_A, KeyCode::Alpha1, nullptr, 0.f},
-        {SDL_CONTROLLER_BUTTON_Y, KeyCode::Alpha4, nullptr, 0.f},
-        {SDL_CONTROLLER_BUTTON_BACK, KeyCode::T, nullptr, 0.f},
-        {SDL_CONTROLLER_BUTTON_START, KeyCode::Escape, "Cancel", 0.f},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::E, "Up/Down", 1.f},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::Q, "Up/Down", -1.f},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow, "Horizontal", -1.f},
-    };
-    for (const ButtonCase& c : buttons) {
-        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+    for (const auto& [sdlButton, pad] : buttons) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(sdlButton));
         // Pressed and let go between two frames: still seen once.
-        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button));
-        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, sdlButton));
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, sdlButton));
         world.Step();
-        EXPECT_TRUE(Input::GetKeyDown(c.key));
+        EXPECT_TRUE(Input::GetPadButtonDown(pad));
         world.Step();
-        EXPECT_FALSE(Input::GetKey(c.key));
-        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button));
+        EXPECT_FALSE(Input::GetPadButton(pad));
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, sdlButton));
         world.Step();
         world.Step();
-        EXPECT_TRUE(Input::GetKey(c.key));  // held as long as the button is
-        if (c.control && c.axis != 0.f) {
-            EXPECT_EQ(Input::GetAxisRaw(c.control), c.axis);
-        } else if (c.control) {
-            EXPECT_TRUE(Input::GetButton(c.control));
-        }
-        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
+        EXPECT_TRUE(Input::GetPadButton(pad));  // held as long as the button is
+        EXPECT_TRUE(Input::current().keys.empty()) << "a pad button is not a key";
+        sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONUP, sdlButton));
         world.Step();
-        EXPECT_TRUE(Input::GetKeyUp(c.key));
+        EXPECT_TRUE(Input::GetPadButtonUp(pad));
     }
 }
 
@@ -250,13 +242,14 @@ TEST_F(SdlInputTest, AGamepadPulledOutLetsGoOfEverything) {
     sdl->HandleEvent(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
     world.Step();
     EXPECT_EQ(Input::GetAxis("Vertical"), 1.f);
+    EXPECT_TRUE(Input::GetPadButton(GamepadButton::RightShoulder));
     SDL_Event removed{};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;
     removed.cdevice.which = 99;
     sdl->HandleEvent(removed);
     world.Step();
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
-    EXPECT_EQ(Input::GetAxis("Up/Down"), 0.f);
+    EXPECT_FALSE(Input::GetPadButton(GamepadButton::RightShoulder));
 }
 
 // Fingers are separate touches that keep their ids from down to up: a thumb dragging

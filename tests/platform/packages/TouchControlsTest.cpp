@@ -1,4 +1,6 @@
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -8,6 +10,8 @@
 #include "support/UiBuilders.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace rf::test {
 namespace {
@@ -53,6 +57,20 @@ TEST_F(TouchControlsTest, TheJoystickGivesItsNamedAxesFromThePadsCentreAndLetsGo
     EXPECT_EQ(CrossPlatformInput::GetAxis("Vertical"), 0.f);
 }
 
+// The settings' touch sensitivity scales the pad's answer; a damaged value leaves it as built.
+TEST_F(TouchControlsTest, TouchSensitivityScalesTheJoystick) {
+    const struct {
+        float sensitivity;
+        float axis;  // a quarter radius right of the centre
+    } cases[] = {{1.f, 0.25f}, {2.f, 0.5f}, {0.4f, 0.1f}, {8.f, 1.f}, {-3.f, 0.25f}, {NAN, 0.25f}};
+    for (const auto& c : cases) {
+        Input::SetTouchSensitivity(c.sensitivity);
+        stick->PointerDown({225, 200});
+        EXPECT_NEAR(CrossPlatformInput::GetAxis("Horizontal"), c.axis, 1e-4f) << c.sensitivity;
+        stick->PointerUp();
+    }
+}
+
 TEST_F(TouchControlsTest, TheMouseTakesThePadWhenPressedOnIt) {
     world.input().SetPointer({200.f * static_cast<float>(Screen::width()) / Canvas::kReferenceWidth,
                               250.f * static_cast<float>(Screen::height()) / Canvas::kReferenceHeight});
@@ -62,6 +80,31 @@ TEST_F(TouchControlsTest, TheMouseTakesThePadWhenPressedOnIt) {
     world.input().ReleaseMouse(0);
     world.Step(0.02f);
     EXPECT_EQ(CrossPlatformInput::GetAxis("Vertical"), 0.f);
+}
+
+// Reference-canvas points to the screen pixels a finger reports.
+glm::vec2 OnScreen(float x, float y) {
+    return {x * static_cast<float>(Screen::width()) / Canvas::kReferenceWidth,
+            y * static_cast<float>(Screen::height()) / Canvas::kReferenceHeight};
+}
+
+TEST_F(TouchControlsTest, AFingerThatTouchesDownOnThePadSteersUntilItLifts) {
+    auto screen = std::make_shared<SdlInput>();
+    Input::AddSource(screen);
+    screen->TouchDown(7, OnScreen(900, 600));  // elsewhere first: not the pad's finger
+    screen->TouchDown(0, OnScreen(200, 250));  // half a radius above the centre
+    world.Step(0.02f);
+    EXPECT_NEAR(CrossPlatformInput::GetAxis("Vertical"), 0.5f, 0.02f);
+    screen->TouchMove(7, OnScreen(150, 200));  // the other finger crossing the pad
+    screen->TouchMove(0, OnScreen(300, 200));
+    world.Step(0.02f);
+    EXPECT_NEAR(CrossPlatformInput::GetAxis("Horizontal"), 1.f, 0.02f);
+    EXPECT_NEAR(CrossPlatformInput::GetAxis("Vertical"), 0.f, 0.02f);
+    screen->TouchUp(0, OnScreen(300, 200));
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_EQ(CrossPlatformInput::GetAxis("Horizontal"), 0.f);
+    Input::RemoveSource(screen);
 }
 
 TEST_F(TouchControlsTest, HeldButtonsHoldTheirAxisButtonAndKeyUntilReleased) {

@@ -1,3 +1,4 @@
+#include "platform/device/Device.h"
 #include "platform/packages/MiniMap.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Button.h"
@@ -46,9 +47,12 @@ class UiDrawListTest : public ::testing::Test {
                 out.push_back("text " + item.text);
             else if (item.kind == UiDrawItem::Kind::SceneView)
                 continue;  // the level seen from above, drawn by the renderer
+            else if (item.sprite == "arrow")
+                out.push_back(fmt::format("arrow {} {} {} {} heading {:.0f}", item.rect.x, item.rect.y,
+                                          item.rect.width, item.rect.height, item.heading));
             else
-                out.push_back(fmt::format("fill {} {} {} {}", item.rect.x, item.rect.y,
-                                          item.rect.width, item.rect.height));
+                out.push_back(fmt::format("{} {} {} {} {}", item.sprite.empty() ? "fill" : item.sprite,
+                                          item.rect.x, item.rect.y, item.rect.width, item.rect.height));
         }
         return out;
     }
@@ -121,11 +125,24 @@ TEST_F(UiDrawListTest, TheMiniMapShowsMarkersAroundTheFollowedObject) {
         far.AddComponent<MiniMapMarker>();
     });
     world.Step();
-    // 120 units across 240 pixels: two pixels a unit, the player in the middle.
+    // 120 units across 240 pixels: two pixels a unit, the player in the middle, an
+    // arrow along its heading (north up).
     EXPECT_THAT(Painted(),
-                ElementsAre("fill 0 0 240 240", "fill 176 116 8 8", "fill 115 115 10 10"));
+                ElementsAre("fill 0 0 240 240", "disc 176 116 8 8", "arrow 111 111 18 18 heading 0"));
     marker->Hide();
-    EXPECT_THAT(Painted(), ElementsAre("fill 0 0 240 240", "fill 115 115 10 10"));
+    player->transform().SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+    EXPECT_THAT(Painted(), ElementsAre("fill 0 0 240 240", "arrow 111 111 18 18 heading 90"));
+}
+
+// A toast is drawn over everything, low in the middle, for as long as a phone keeps it.
+TEST_F(UiDrawListTest, TheToastOfTheMomentIsDrawnOnTopForItsTime) {
+    world.Load("Menu", [&] { Picture("Backdrop", Canvas("Hud", 5), {0, 0, 1280, 720}, 1.f); });
+    Device::ShowToast("No video is ready yet.", false);
+    EXPECT_EQ(Painted().back(), "text No video is ready yet.");
+    world.Run(1.5f);
+    EXPECT_EQ(Painted().back(), "text No video is ready yet.");
+    world.Run(0.6f);
+    EXPECT_EQ(Painted().back(), "fill 0 0 1280 720") << "gone after two seconds";
 }
 
 }  // namespace

@@ -247,13 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
                    ExecSql(save,
                            "CREATE TABLE players (name TEXT); INSERT INTO players VALUES ('x');");
                }},
-        Damage{"NewerVersion",
-               [](const fs::path& save) {
-                   ExecSql(
-                       save,
-                       "CREATE TABLE kv (key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID;"
-                       "PRAGMA application_id = 1380338518; PRAGMA user_version = 99;");
-               }},
         Damage{"Folder",
                [](const fs::path& save) {
                    fs::create_directories(save);

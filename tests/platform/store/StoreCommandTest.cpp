@@ -218,13 +218,16 @@ TEST_F(StoreCommandTest, ListPrintsOneEscapedLinePerEntrySortedByKey) {
     store->SetString("a", "two\twords\nand a line");
     store->SetFloat("C", 0.5f);
     store->SetString("back\\slash", "x");
+    // Control bytes that would clear the player's terminal or ring its bell.
+    store->SetString("esc\x1b[2J\x07", "\x7f");
     const Result list = Run({"list"});
     EXPECT_EQ(list.code, 0);
     EXPECT_EQ(list.out,
               "C\tfloat\t0.5\n"
               "a\ttext\ttwo\\twords\\nand a line\n"
               "b\tint\t2\n"
-              "back\\\\slash\ttext\tx\n");
+              "back\\\\slash\ttext\tx\n"
+              "esc\\x1b[2J\\x07\ttext\t\\x7f\n");
 }
 
 TEST_F(StoreCommandTest, TheCommandAndARunningGameShareTheSave) {

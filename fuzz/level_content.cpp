@@ -1,0 +1,18 @@
+// The level layouts reader on any text.
+#include "platform/core/Log.h"
+#include "scenes/LevelContent.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        rf::Log::SetEchoToStderr(false);
+        return true;
+    }();
+    (void)quiet;
+    rf::LevelContent::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                            "levels.json");
+    return 0;
+}
