@@ -25,6 +25,15 @@ constexpr double kGiveUpAfter = 25.0;  // game seconds on one target before leav
 constexpr double kIgnoreFor = 20.0;
 constexpr float kFlyingAbove = 3.f;    // metres above the player that count as flying
 constexpr float kFlyingPenalty = 150.f;
+// The dragon's breath, as a player sees it: from a mouth about 2.3 m above the
+// dragon and 3 m ahead, a flame about 12 m long and 3 m wide.
+constexpr float kAboveDragon = 2.3f;  // metres a target's body is best above the dragon
+constexpr float kBreathLow = 0.3f;    // heights of a target's body over the dragon still burnt
+constexpr float kBreathHigh = 4.3f;
+constexpr float kBodyMiddle = 0.7f;   // metres from the foot of an enemy's body to its middle
+constexpr float kBreathFrom = 3.5f;   // flat metres: nearer, the flame starts behind the target
+constexpr float kBreathReach = 13.f;  // flat metres from the dragon to the flame's tip
+constexpr float kBreathWidth = 1.8f;  // metres off the flame's line still burnt
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.f;
@@ -182,21 +191,33 @@ std::string LevelPilot::UsePowers(float distance, bool facing) const {
 
 void LevelPilot::Fly(GameObject& dragon, GameObject& target, InputFrame& held, std::vector<std::string>& holds) {
     const glm::vec3 at = dragon.transform().position();
-    const glm::vec3 goal = target.transform().position();
+    glm::vec3 goal = target.transform().position();
+    // A flyer's body hovers metres above the point it stands on: the body is aimed at.
+    if (const Transform* body = target.transform().Find("Model"))
+        goal = body->position() + glm::vec3(0.f, kBodyMiddle, 0.f);
     const glm::vec3 forward = Unit(dragon.transform().forward());
     const glm::vec3 right{forward.z, 0.f, -forward.x};
     const glm::vec3 to = Unit(goal - at);
     const float ahead = glm::dot(to, forward);
     const float side = glm::dot(to, right);
-    // "Horizontal" turns the dragon, "Vertical" drives it forward.
-    const float turn = ahead < 0.f ? (side >= 0.f ? 1.f : -1.f) : std::clamp(side * 3.f, -1.f, 1.f);
-    const float distance = glm::distance(at, goal);
+    const float distance = FlatDistance(at, goal);
+    // The breath leaves the mouth above the dragon's nose and burns a narrow line in
+    // front of it: the dragon keeps the target's body at the mouth's height and
+    // breathes only when the body stands on that line.
+    const float climb = goal.y - kAboveDragon - at.y;
+    const float offLine = std::fabs(side) * distance;
+    // "Horizontal" turns the dragon, "Vertical" drives it forward; close in it slows
+    // so that it turns onto the target instead of flying past it.
+    const float turn = ahead < 0.f ? (side >= 0.f ? 1.f : -1.f) : std::clamp(side * 4.f, -1.f, 1.f);
     held.axes["Horizontal"] = turn;
-    held.axes["Vertical"] = ahead > 0.8f ? (distance > 12.f ? 1.f : 0.2f) : 0.3f;
-    const float climb = goal.y + 1.f - at.y;
-    if (climb > 1.5f) holds.push_back("DragonUp");
-    if (climb < -1.5f) holds.push_back("DragonDown");
-    const bool fire = ahead > 0.85f && distance < 18.f;
+    float drive = 0.f;  // not facing it: turn on the spot, or it is circled for ever
+    if (ahead > 0.8f) drive = distance > kBreathReach ? 1.f : (distance > kBreathFrom + 2.f ? 0.2f : 0.f);
+    if (ahead > 0.f && distance < kBreathFrom) drive = -0.3f;  // too close for the flame: back off
+    held.axes["Vertical"] = drive;
+    if (climb > 0.8f) holds.push_back("DragonUp");
+    if (climb < -0.8f) holds.push_back("DragonDown");
+    const bool fire = ahead > 0.f && offLine < kBreathWidth && distance < kBreathReach + 1.f &&
+                      goal.y - at.y > kBreathLow && goal.y - at.y < kBreathHigh;
     if (fire != firing_) {
         firing_ = fire;
         if (fire) {

@@ -26,7 +26,7 @@ std::vector<ControlBinding> Table() {
     return {
         {"move: W S walk where the camera looks, A D turn", K::None, P::None, "W A S D, arrow keys",
          "left stick", "the joystick", {}},
-        {"look round (eases back behind the form)", K::None, P::None,
+        {"look around (eases back behind the form)", K::None, P::None,
          "mouse movement", "right stick", "drag on the right half", {}},
         {"main attack (guns, fire breath)", K::Space, P::RightTrigger, "Space, left mouse button", "RT",
          "FIRE (hold)",

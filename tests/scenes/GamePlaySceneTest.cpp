@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelContent.h"
 #include "scenes/LevelReport.h"
 #include "support/TestWorld.h"
 
@@ -182,7 +183,7 @@ TEST_F(GamePlaySceneTest, DestroyingTheEnemyRobotsWinsTheLevelAndUnlocksTheNext)
         [] { return GameManager::instance && GameManager::instance->levelNo == 1; }, 200));
     world.Step(0.02f);
     EXPECT_EQ(GameManager::instance->levelnotext->text, "LEVEL: 2");
-    EXPECT_EQ(LevelReport()["target"], 1500);
+    EXPECT_EQ(LevelReport()["target"], LevelContent::Defaults().levels[1].pointsToWin);
 }
 
 TEST_F(GamePlaySceneTest, TimeUpOnAnUntouchedLevelChangesNoKey) {

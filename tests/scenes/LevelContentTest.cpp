@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "content/levels.json: level 7: \"time\" must be a positive number",
                 [](const LevelContent& c) {
                     EXPECT_EQ(c.levels[6].time, kBuiltIn.levels[6].time);
-                    EXPECT_EQ(c.levels[6].pointsToWin, 4000);  // the level's good fields stay
+                    // The level's good fields stay.
+                    EXPECT_EQ(c.levels[6].pointsToWin, kBuiltIn.levels[6].pointsToWin);
                 }},
         BadCase{"TextTarget", [](json& d) { d["levels"][2]["pointsToWin"] = "lots"; },
                 "content/levels.json: level 3: \"pointsToWin\" must be a whole number",
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"levels\" has 17 levels, 19 are needed",
                 [](const LevelContent& c) {
                     EXPECT_EQ(c.levels[17].pointsToWin, kBuiltIn.levels[17].pointsToWin);
-                    EXPECT_EQ(c.levels[10].pointsToWin, 7000);  // the file's 13th moved up
+                    // The file's 13th moved up.
+                    EXPECT_EQ(c.levels[10].pointsToWin, kBuiltIn.levels[12].pointsToWin);
                 }},
         BadCase{"NoTable", [](json& d) { d.erase("levels"); },
                 "\"levels\" must be a list of 19 levels",

@@ -1,8 +1,7 @@
 #include "platform/render/GlMeshes.h"
 
+#include "platform/render/GlApi.h"
 #include "platform/render/SceneBatches.h"
-
-#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <vector>
