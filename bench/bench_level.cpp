@@ -34,10 +34,30 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+
+// Every allocation of the program is counted, so that a frame's allocations can be
+// read off as a counter.
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -144,7 +164,11 @@ void Measure(benchmark::State& state, Level& level) {
 void BM_LevelFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     Level level(enemies, state.range(1) != 0);
+    const long long allocationsBefore = g_allocations.load();
     Measure(state, level);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - allocationsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["enemies"] = enemies;
     if (enemies > 0)
         state.counters["us_per_enemy"] = benchmark::Counter(

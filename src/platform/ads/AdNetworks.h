@@ -43,7 +43,9 @@ public:
     // Stamps the call with the current real time and hands it down.
     void Send(AdNetwork network, AdCall call);
 
-    void BeginFrame() override;
+    PhaseSet phases() const override { return PhaseBit(FramePhase::NetworkAnswers); }
+    void RunPhase(FramePhase) override { BeginFrame(); }
+    void BeginFrame();
     ~AdNetworks() override;
 
 private:

@@ -13,7 +13,8 @@ class PendingAnimators : public EngineModule {
 public:
     std::vector<Ref<Animator>> waiting;
 
-    void BeginFrame() override {
+    PhaseSet phases() const override { return PhaseBit(FramePhase::Starts); }
+    void RunPhase(FramePhase) override {
         auto batch = std::move(waiting);
         waiting.clear();
         for (auto& ref : batch)

@@ -30,7 +30,9 @@ public:
     void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume,
                 float volumeScale = 1.f);
     // The backend follows the sources after the frame's logic.
-    void Render() override;
+    PhaseSet phases() const override { return PhaseBit(FramePhase::Audio); }
+    void RunPhase(FramePhase) override { Render(); }
+    void Render();
 
 private:
     double pausedTotal_ = 0.0;

@@ -59,6 +59,9 @@ void Engine::ReplaceStore(std::unique_ptr<KeyValueStore> store) {
 EngineModule& Engine::AddService(size_t slot, std::unique_ptr<EngineModule> service) {
     if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
     serviceSlots_[slot] = service.get();
+    const PhaseSet phases = service->phases();
+    for (int p = 0; p < kFramePhaseCount; ++p)
+        if (phases & PhaseBit(static_cast<FramePhase>(p))) servicesByPhase_[p].push_back(service.get());
     services_.push_back(std::move(service));
     return *services_.back();
 }
@@ -72,6 +75,13 @@ void Engine::Tick() {
     RunFrame(real);
 }
 
+void Engine::RunServices(FramePhase phase, size_t count) {
+    auto& list = servicesByPhase_[static_cast<int>(phase)];
+    for (size_t i = 0; i < count && i < list.size(); ++i) list[i]->RunPhase(phase);
+}
+
+// The frame runs kFramePhases in its order; each phase is its services, then the
+// engine's own work of that phase.
 void Engine::RunFrame(double realDelta) {
     using Wall = std::chrono::steady_clock;
     auto since = [](Wall::time_point from) {
@@ -89,41 +99,72 @@ void Engine::RunFrame(double realDelta) {
     t.realtime = clock_->Now() - clockStart_;
 
     // A service made during a frame call joins the next frame.
-    for (size_t i = 0, n = services_.size(); i < n; ++i) services_[i]->BeginFrame();
-    RunStarts();
+    size_t counts[kFramePhaseCount];
+    for (int p = 0; p < kFramePhaseCount; ++p) counts[p] = servicesByPhase_[p].size();
 
-    // Fixed steps cover the scaled time of the frame; none while the time scale is 0.
-    while (t.fixedTime + t.fixedDeltaTime <= t.time + kTimeSlack) {
-        t.fixedTime += t.fixedDeltaTime;
-        t.inFixedStep = true;
-        RunPass(kFixedUpdate);
-        const Wall::time_point physicsStart = Wall::now();
-        ForEachSystem([&](SceneSystem& s) { s.FixedStep(t.fixedDeltaTime); });
-        spent.physics += since(physicsStart);
-        routines_.Resume(RoutinePhase::FixedStep, t.frameCount, t.time, clock_->Now());
-        t.inFixedStep = false;
-        RunStarts();
+    for (const FramePhaseRow& row : kFramePhases) {
+        const FramePhase phase = row.phase;
+        const size_t services = counts[static_cast<int>(phase)];
+        switch (phase) {
+            case FramePhase::FixedStep:
+                // Fixed steps cover the scaled time of the frame; none while the time
+                // scale is 0.
+                while (t.fixedTime + t.fixedDeltaTime <= t.time + kTimeSlack) {
+                    t.fixedTime += t.fixedDeltaTime;
+                    t.inFixedStep = true;
+                    RunPass(kFixedUpdate);
+                    const Wall::time_point physicsStart = Wall::now();
+                    ForEachSystem([&](SceneSystem& s) { s.FixedStep(t.fixedDeltaTime); });
+                    spent.physics += since(physicsStart);
+                    RunServices(phase, services);
+                    routines_.Resume(RoutinePhase::FixedStep, t.frameCount, t.time, clock_->Now());
+                    t.inFixedStep = false;
+                    RunStarts();
+                }
+                break;
+            case FramePhase::Starts:
+                RunServices(phase, services);
+                RunStarts();
+                break;
+            case FramePhase::Update:
+                RunServices(phase, services);
+                RunPass(kUpdate);
+                routines_.Resume(RoutinePhase::Update, t.frameCount, t.time, clock_->Now());
+                scheduler_.RunDue(t.time);
+                RunDelayedDestroys();
+                break;
+            case FramePhase::Navigation: {
+                const Wall::time_point navigationStart = Wall::now();
+                RunServices(phase, services);
+                ForEachSystem([&](SceneSystem& s) { s.AfterUpdate(t.deltaTime); });
+                spent.navigation = since(navigationStart);
+                break;
+            }
+            case FramePhase::LateUpdate:
+                RunServices(phase, services);
+                RunPass(kLateUpdate);
+                break;
+            case FramePhase::Animation:
+                RunServices(phase, services);
+                ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
+                break;
+            case FramePhase::Render:
+            case FramePhase::Audio: {
+                const Wall::time_point renderStart = Wall::now();
+                RunServices(phase, services);
+                spent.render += since(renderStart);
+                break;
+            }
+            case FramePhase::EndOfFrame:
+                RunServices(phase, services);
+                routines_.Resume(RoutinePhase::EndOfFrame, t.frameCount, t.time, clock_->Now());
+                FlushDestroys();
+                AdvanceLoad();
+                CompactPasses();
+                break;
+            default: RunServices(phase, services); break;
+        }
     }
-
-    RunPass(kUpdate);
-    routines_.Resume(RoutinePhase::Update, t.frameCount, t.time, clock_->Now());
-    scheduler_.RunDue(t.time);
-    RunDelayedDestroys();
-    const Wall::time_point navigationStart = Wall::now();
-    ForEachSystem([&](SceneSystem& s) { s.AfterUpdate(t.deltaTime); });
-    spent.navigation = since(navigationStart);
-
-    RunPass(kLateUpdate);
-    ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
-
-    const Wall::time_point renderStart = Wall::now();
-    for (size_t i = 0, n = services_.size(); i < n; ++i) services_[i]->Render();
-    spent.render = since(renderStart);
-    routines_.Resume(RoutinePhase::EndOfFrame, t.frameCount, t.time, clock_->Now());
-
-    FlushDestroys();
-    AdvanceLoad();
-    CompactPasses();
     spent.logic = std::max(since(frameStart) - spent.physics - spent.navigation - spent.render, 0.0);
     timings_ = spent;
 }

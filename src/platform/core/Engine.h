@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FramePhase.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/AsyncOperation.h"
@@ -22,12 +23,15 @@ class Component;
 class GameObject;
 
 // A frame-level service of the engine (input polling, audio, rendering): one
-// instance per engine, made on first use through Engine::Service<T>().
+// instance per engine, made on first use through Engine::Service<T>(). It states the
+// phases it takes part in (FramePhase.h) and is called at each; services of one phase
+// run in the order they were made, before the engine's own work of that phase. A
+// service made during a frame joins at the next frame.
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
-    virtual void BeginFrame() {}  // first thing in a frame: input is polled here
-    virtual void Render() {}      // after LateUpdate and animation
+    virtual PhaseSet phases() const { return 0; }
+    virtual void RunPhase(FramePhase /*phase*/) {}
 };
 
 struct TimeState {
@@ -163,6 +167,7 @@ private:
     void RunStarts();
     void RunPass(Pass pass);
     void RunFrame(double realDelta);
+    void RunServices(FramePhase phase, size_t count);
     void ActivateComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -213,6 +218,7 @@ private:
 
     std::vector<std::unique_ptr<EngineModule>> services_;  // in the order they were made
     std::vector<EngineModule*> serviceSlots_;                // by detail::TypeSlot
+    std::vector<EngineModule*> servicesByPhase_[kFramePhaseCount];  // each in order made
 };
 
 template <typename T>

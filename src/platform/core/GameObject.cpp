@@ -24,7 +24,10 @@ GameObject::~GameObject() {
         auto& siblings = transform_->parent_->children_;
         std::erase(siblings, transform_.get());
     }
-    for (Transform* child : transform_->children_) child->parent_ = nullptr;
+    for (Transform* child : transform_->children_) {
+        child->parent_ = nullptr;
+        child->Touch();
+    }
     components_.clear();
 }
 

@@ -3,6 +3,9 @@
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
 
+#include <fmt/core.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +17,29 @@ namespace rf {
 class Component;
 class Scene;
 class Transform;
+
+// An object's layer, a number (0..31 where physics reads it). Every assignment that
+// changes one is counted, so that the physics world takes up a new layer without
+// looking at every object in every step.
+class ObjectLayer {
+public:
+    ObjectLayer(int value = 0) : value_(value) {}
+    ObjectLayer(const ObjectLayer& other) = default;
+    ObjectLayer& operator=(int value) {
+        if (value != value_) {
+            value_ = value;
+            ++writes_;
+        }
+        return *this;
+    }
+    ObjectLayer& operator=(const ObjectLayer& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+    static std::uint64_t writes() { return writes_; }
+
+private:
+    int value_;
+    static inline std::uint64_t writes_ = 0;
+};
 
 // A thing in a scene: a name, a tag, a layer, an active switch, a transform and
 // components. Objects are made with Create (or Instantiate) and end with Destroy or
@@ -27,10 +53,12 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer;
 
     Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
+    // Its place in its scene's creation order (an object kept across loads goes last).
+    size_t sceneOrder() const { return sceneSlot_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -181,3 +209,12 @@ T* GameObject::GetComponentInParent() const {
 
 // Every user of objects needs their transforms.
 #include "platform/core/Transform.h"
+
+// A layer prints as its number.
+template <>
+struct fmt::formatter<rf::ObjectLayer> : fmt::formatter<int> {
+    template <typename Context>
+    auto format(const rf::ObjectLayer& layer, Context& ctx) const {
+        return fmt::formatter<int>::format(static_cast<int>(layer), ctx);
+    }
+};

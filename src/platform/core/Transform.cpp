@@ -12,6 +12,10 @@
 namespace rf {
 namespace {
 
+// One count of pose writes for every transform: a serial says which write came last.
+std::uint64_t g_writeSerial = 0;
+std::uint64_t g_worldComputations = 0;
+
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.f);
     if (d < 0.f) d += 360.f;
@@ -20,6 +24,42 @@ float Wrap360(float degrees) {
 }
 
 }  // namespace
+
+Transform::~Transform() {
+    for (Follower& f : followers_)
+        if (f.list) f.list->Unfollow(*this);
+}
+
+std::uint64_t Transform::worldComputations() { return g_worldComputations; }
+
+void Transform::Touch() {
+    ++writeCount_;
+    localSerial_ = ++g_writeSerial;
+    MarkMoved(localSerial_);
+}
+
+// The whole subtree moves with a write: each transform under it is marked once per
+// write, and its world pose is computed again only when next read.
+void Transform::MarkMoved(std::uint64_t serial) {
+    worldSerial_ = serial;
+    stale_ = kAll;
+    if (following_)
+        for (Follower& f : followers_)
+            if (f.list && f.movedSlot < 0) f.list->Note(*this);
+    for (Transform* child : children_) child->MarkMoved(serial);
+}
+
+const glm::mat4& Transform::world() const {
+    if (stale_ & kMatrix) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                                glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.f), localScale_);
+        world_ = parent_ ? parent_->world() * local : local;
+        stale_ &= static_cast<std::uint8_t>(~kMatrix);
+        ++g_worldComputations;
+    }
+    return world_;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -36,22 +76,27 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     Touch();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
+glm::mat4 Transform::localToWorldMatrix() const { return world(); }
 
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (stale_ & kRotation) {
+        worldRotation_ =
+            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        stale_ &= static_cast<std::uint8_t>(~kRotation);
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (stale_ & kScale) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        stale_ &= static_cast<std::uint8_t>(~kScale);
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -68,11 +113,15 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.f));
+    return glm::vec3(world() * glm::vec4(local, 1.f));
 }
 
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.f));
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
+    if (stale_ & kInverse) {
+        worldInverse_ = glm::inverse(world());
+        stale_ &= static_cast<std::uint8_t>(~kInverse);
+    }
+    return glm::vec3(worldInverse_ * glm::vec4(point, 1.f));
 }
 
 void Transform::Translate(const glm::vec3& delta, bool inWorldSpace) {

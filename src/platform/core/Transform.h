@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/MoveList.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +15,16 @@ namespace rf {
 // Position, rotation and scale of an object, relative to its parent. Axes: +Y up,
 // +Z forward, +X right; Euler angles are degrees applied Z, then X, then Y, and are
 // read back in 0..360.
+//
+// The world pose is kept, not recomputed per read: a write marks the transform and
+// everything under it stale (and lists those followed by a system in its MoveList),
+// and a stale world matrix, rotation or scale is computed once, on its next read,
+// from the parent's. Reads give the same bits as computing up the chain each time.
 class Transform final : public Component {
 public:
+    Transform() = default;
+    ~Transform() override;
+
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
@@ -39,7 +49,7 @@ public:
 
     glm::mat4 localToWorldMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
         return glm::inverse(rotation()) * world;
@@ -64,9 +74,16 @@ public:
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform& other) const;
 
-    // Counts writes of this transform's pose, so that a body can see that game code
-    // moved its object.
+    // Counts writes of this transform's own pose and parent.
     unsigned long long writeCount() const { return writeCount_; }
+    // Serials of the engine's one count of transform writes: the last write of this
+    // transform's own pose or parent, and the last write of it or anything above it
+    // (its world pose is unchanged while that stays the same).
+    std::uint64_t localSerial() const { return localSerial_; }
+    std::uint64_t worldSerial() const { return worldSerial_; }
+    // How many world matrices have been computed, by every transform: a move of a
+    // parent costs each child one, on its next read.
+    static std::uint64_t worldComputations();
 
     static glm::quat QuatFromEuler(const glm::vec3& degrees);
     static glm::vec3 EulerFromQuat(const glm::quat& q);
@@ -74,7 +91,21 @@ public:
 private:
     friend class GameObject;
 
-    void Touch() { ++writeCount_; }
+    friend class MoveList;
+
+    // A write of this transform's pose or parent.
+    void Touch();
+    void MarkMoved(std::uint64_t serial);
+    const glm::mat4& world() const;
+
+    // What one system keeps of this transform (see MoveList).
+    struct Follower {
+        MoveList* list = nullptr;
+        void* data = nullptr;
+        int movedSlot = -1;   // index in the list's moved transforms, while listed
+        int memberSlot = -1;  // index in the list's members
+    };
+    enum Stale : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAll = 15 };
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -82,6 +113,15 @@ private:
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     unsigned long long writeCount_ = 0;
+    std::uint64_t localSerial_ = 0;
+    std::uint64_t worldSerial_ = 0;
+    mutable std::uint8_t stale_ = kAll;
+    std::uint8_t following_ = 0;  // a bit per MoveChannel followed
+    mutable glm::mat4 world_{1.f};
+    mutable glm::mat4 worldInverse_{1.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 worldScale_{1.f};
+    Follower followers_[kMoveChannels];
 };
 
 }  // namespace rf

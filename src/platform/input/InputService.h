@@ -17,7 +17,9 @@ class InputService : public EngineModule {
 public:
     static InputService& Get();
 
-    void BeginFrame() override;
+    PhaseSet phases() const override { return PhaseBit(FramePhase::Input); }
+    void RunPhase(FramePhase) override { BeginFrame(); }
+    void BeginFrame();
 
     std::vector<std::shared_ptr<InputSource>> sources;
     InputFrame now;

@@ -35,7 +35,9 @@ public:
     // A key held on the keyboard or emulated by an on-screen key button.
     static bool GetKey(KeyCode key);
 
-    void BeginFrame() override;
+    PhaseSet phases() const override { return PhaseBit(FramePhase::Input); }
+    void RunPhase(FramePhase) override { BeginFrame(); }
+    void BeginFrame();
 
 private:
     std::map<std::string, float, std::less<>> axes_;

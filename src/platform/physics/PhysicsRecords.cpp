@@ -7,6 +7,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace rf {
 
 void BulletDelete::operator()(btCollisionObject* p) const { delete p; }
@@ -15,13 +17,12 @@ void BulletDelete::operator()(btCollisionShape* p) const { delete p; }
 void BulletDelete::operator()(btCompoundShape* p) const { delete p; }
 void BulletDelete::operator()(btTriangleMesh* p) const { delete p; }
 
-std::uint64_t ChainStamp(const Transform& t, const Transform* stop) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const Transform* x = &t; x && x != stop; x = x->parent()) {
-        h = (h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(x))) * 1099511628211ull;
-        h = (h ^ x->writeCount()) * 1099511628211ull;
-    }
-    return h;
+std::uint64_t RelativeSerial(const Transform& t, const Transform* stop) {
+    if (!stop) return t.worldSerial();
+    std::uint64_t newest = 0;
+    for (const Transform* x = &t; x && x != stop; x = x->parent())
+        newest = std::max(newest, x->localSerial());
+    return newest;
 }
 
 int LayerOf(const GameObject& o) {

@@ -62,7 +62,9 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;  // the body it belongs to, if any
     glm::vec3 localPosition{0.f};  // pose in the body's frame
     glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
-    std::uint64_t stamp = 0;  // transform writes seen (relative to the body when on one)
+    // The last transform write taken up: the object's world serial, or on a body the
+    // newest write between the collider and the body (see RelativeSerial).
+    std::uint64_t stamp = 0;
 };
 
 struct BodyRecord {
@@ -77,15 +79,23 @@ struct BodyRecord {
     bool shapeDirty = true;
     bool inWorld = false;
     int layer = 0;
-    std::uint64_t stamp = 0;
+    std::uint64_t stamp = 0;  // the transform's world serial last taken up
     glm::vec3 preVelocity{0.f};  // at the start of the last step, for contact speeds
     glm::vec3 preAngularVelocity{0.f};
     glm::vec3 pendingAngularAcceleration{0.f};
 };
 
-// A digest of the writes to `t` and its parents up to (not including) `stop`: it
-// changes whenever game code moves, turns, scales or re-parents anything on that chain.
-std::uint64_t ChainStamp(const Transform& t, const Transform* stop = nullptr);
+// What the world keeps of one transform it follows (its MoveList data): the body on
+// its object and the colliders there. A step takes up only the transforms that moved.
+struct TransformLink {
+    BodyRecord* body = nullptr;
+    std::vector<ColliderRecord*> colliders;
+};
+
+// The newest write of `t` and its parents up to (not including) `stop`: it grows
+// whenever game code moves, turns, scales or re-parents anything on that stretch.
+// Read only for colliders whose transform moved.
+std::uint64_t RelativeSerial(const Transform& t, const Transform* stop);
 
 // The enabled body a collider belongs to: the nearest Rigidbody on its object or
 // above it that is active and enabled. Mesh colliders belong to none.

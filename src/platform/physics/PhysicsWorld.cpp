@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace rf {
 namespace {
@@ -68,6 +69,7 @@ struct PhysicsWorld::Impl {
     ~Impl() {
         // Normally empty by now (a scene ends its objects before its systems); objects
         // kept alive elsewhere simply lose their world.
+        for (auto& [t, link] : links) moves.Unfollow(*t);
         for (auto& c : colliders) {
             if (c->object) world.removeCollisionObject(c->object.get());
             c->collider->world_ = nullptr;
@@ -116,6 +118,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    // The transforms of bodies and colliders, and which of them game code moved.
+    MoveList moves{MoveChannel::Physics};
+    std::unordered_map<Transform*, std::unique_ptr<TransformLink>> links;
+    std::vector<Transform*> moved;  // scratch, kept from step to step
+    std::vector<BodyRecord*> movedBodies;
+    std::vector<ColliderRecord*> movedColliders;
+    std::uint64_t layerWrites = ~0ull;  // ObjectLayer::writes() last taken up
     // Shapes let go since the last flush: a body's compound may still point at them
     // until it is rebuilt.
     std::vector<BulletPtr<btCollisionShape>> retiredShapes;
@@ -127,6 +136,36 @@ struct PhysicsWorld::Impl {
     bool dirty = false;
     float stepLength = 0.02f;
     PhysicsSettings settings;
+
+    TransformLink& LinkOf(Transform& t) {
+        auto& link = links[&t];
+        if (!link) {
+            link = std::make_unique<TransformLink>();
+            moves.Follow(t, link.get());
+        }
+        return *link;
+    }
+
+    void DropLinkIfEmpty(Transform& t) {
+        auto it = links.find(&t);
+        if (it == links.end() || it->second->body || !it->second->colliders.empty()) return;
+        moves.Unfollow(t);
+        links.erase(it);
+    }
+
+    void Link(ColliderRecord& c) { LinkOf(c.collider->transform()).colliders.push_back(&c); }
+    void Unlink(ColliderRecord& c) {
+        Transform& t = c.collider->transform();
+        if (auto it = links.find(&t); it != links.end()) std::erase(it->second->colliders, &c);
+        DropLinkIfEmpty(t);
+    }
+    void Link(BodyRecord& b) { LinkOf(b.body->transform()).body = &b; }
+    void Unlink(BodyRecord& b) {
+        Transform& t = b.body->transform();
+        if (auto it = links.find(&t); it != links.end() && it->second->body == &b)
+            it->second->body = nullptr;
+        DropLinkIfEmpty(t);
+    }
 
     static Side SideOf(const btCollisionObject* o) {
         switch (static_cast<ProxyKind>(o->getUserIndex())) {
@@ -264,13 +303,13 @@ struct PhysicsWorld::Impl {
                                                                 : t.TransformPoint(rec.desc.center);
         const glm::quat q = t.rotation();
         if (!body) {
-            rec.stamp = ChainStamp(t);
+            rec.stamp = t.worldSerial();
             AddObject(rec, Pose(p, q), false);
             return;
         }
         rec.body = body;
         SetLocalPose(rec, *body, p, q);
-        rec.stamp = ChainStamp(t, &body->body->transform());
+        rec.stamp = RelativeSerial(t, &body->body->transform());
         if (!rec.trigger) {
             body->solids.push_back(&rec);
             body->shapeDirty = true;
@@ -337,7 +376,7 @@ struct PhysicsWorld::Impl {
     // A body whose transform game code wrote since the last look moves there.
     void SyncBody(BodyRecord& b) {
         Transform& t = b.body->transform();
-        const std::uint64_t s = ChainStamp(t);
+        const std::uint64_t s = t.worldSerial();
         if (s == b.stamp) return;
         b.stamp = s;
         const btTransform x = Pose(t.position(), t.rotation());
@@ -355,7 +394,32 @@ struct PhysicsWorld::Impl {
         for (ColliderRecord* c : b.triggers) MarkScaleChange(*c);
     }
 
+    // Takes up what game code moved since the last step: only the bodies and
+    // colliders whose transforms moved, in the order of the lists. A change of any
+    // object's layer (rare: set while building) has every record looked at once.
     void SyncFromScene() {
+        moves.TakeInto(moved);
+        if (ObjectLayer::writes() != layerWrites) {
+            layerWrites = ObjectLayer::writes();
+            SyncEverything();
+            return;
+        }
+        movedBodies.clear();
+        movedColliders.clear();
+        for (Transform* t : moved) {
+            if (!t) continue;
+            const auto* link = static_cast<const TransformLink*>(MoveList::DataOf(*t, MoveChannel::Physics));
+            if (link->body) movedBodies.push_back(link->body);
+            movedColliders.insert(movedColliders.end(), link->colliders.begin(), link->colliders.end());
+        }
+        auto bySlot = [](const auto* a, const auto* b) { return a->slot < b->slot; };
+        std::sort(movedBodies.begin(), movedBodies.end(), bySlot);
+        std::sort(movedColliders.begin(), movedColliders.end(), bySlot);
+        for (BodyRecord* b : movedBodies) SyncBody(*b);
+        for (ColliderRecord* c : movedColliders) SyncCollider(*c);
+    }
+
+    void SyncEverything() {
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             SyncBody(b);
@@ -368,36 +432,41 @@ struct PhysicsWorld::Impl {
         for (auto& cp : colliders) {
             ColliderRecord& c = *cp;
             if (!c.shape) continue;
-            Transform& t = c.collider->transform();
             const int layer = LayerOf(c.collider->gameObject());
             if (layer != c.layer) {
                 c.layer = layer;
                 if (c.object) ReAdd(*c.object);
             }
-            const Transform* stop = c.body ? &c.body->body->transform() : nullptr;
-            if (stop == &t) continue;  // on the body's own object: moves with it
-            const std::uint64_t s = ChainStamp(t, stop);
-            if (s == c.stamp) continue;
-            c.stamp = s;
-            MarkScaleChange(c);
-            const glm::vec3 p = c.desc.kind == ColliderKind::Mesh ? t.position()
-                                                                  : t.TransformPoint(c.desc.center);
-            if (!c.body) {
-                c.object->setWorldTransform(Pose(p, t.rotation()));
-                world.updateSingleAabb(c.object.get());
-                continue;
-            }
-            SetLocalPose(c, *c.body, p, t.rotation());
-            if (c.trigger) {
-                UpdateTriggers(*c.body);
-            } else if (c.body->compound) {
-                const auto it = std::find(c.body->solids.begin(), c.body->solids.end(), &c);
-                c.body->compound->updateChildTransform(static_cast<int>(it - c.body->solids.begin()),
-                                                       Pose(c.localPosition, c.localRotation));
-            } else {
-                c.body->shapeDirty = true;  // no longer at the body's origin: needs a compound
-                dirty = true;
-            }
+            SyncCollider(c);
+        }
+    }
+
+    void SyncCollider(ColliderRecord& c) {
+        if (!c.shape) return;
+        Transform& t = c.collider->transform();
+        const Transform* stop = c.body ? &c.body->body->transform() : nullptr;
+        if (stop == &t) return;  // on the body's own object: moves with it
+        const std::uint64_t s = RelativeSerial(t, stop);
+        if (s == c.stamp) return;
+        c.stamp = s;
+        MarkScaleChange(c);
+        const glm::vec3 p = c.desc.kind == ColliderKind::Mesh ? t.position()
+                                                              : t.TransformPoint(c.desc.center);
+        if (!c.body) {
+            c.object->setWorldTransform(Pose(p, t.rotation()));
+            world.updateSingleAabb(c.object.get());
+            return;
+        }
+        SetLocalPose(c, *c.body, p, t.rotation());
+        if (c.trigger) {
+            UpdateTriggers(*c.body);
+        } else if (c.body->compound) {
+            const auto it = std::find(c.body->solids.begin(), c.body->solids.end(), &c);
+            c.body->compound->updateChildTransform(static_cast<int>(it - c.body->solids.begin()),
+                                                   Pose(c.localPosition, c.localRotation));
+        } else {
+            c.body->shapeDirty = true;  // no longer at the body's origin: needs a compound
+            dirty = true;
         }
     }
 
@@ -430,7 +499,7 @@ struct PhysicsWorld::Impl {
                 const btTransform& x = b.rb->getWorldTransform();
                 Transform& t = b.body->transform();
                 t.SetPositionAndRotation(Glm(x.getOrigin()), Glm(x.getRotation()));
-                b.stamp = ChainStamp(t);
+                b.stamp = t.worldSerial();
             }
             if (!b.triggers.empty()) UpdateTriggers(b);
         }
@@ -651,6 +720,7 @@ void PhysicsWorld::Register(Collider& c) {
     rec->slot = w.colliders.size();
     c.record_ = rec.get();
     c.world_ = this;
+    w.Link(*rec);
     w.colliders.push_back(std::move(rec));
     w.dirty = true;
 }
@@ -661,6 +731,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     Impl& w = *impl_;
     w.tracker.Forget(rec->id);
     w.Detach(*rec);
+    w.Unlink(*rec);
     c.record_ = nullptr;
     c.world_ = nullptr;
     Impl::RemoveSlot(w.colliders, rec->slot);
@@ -693,9 +764,10 @@ void PhysicsWorld::Register(Rigidbody& b) {
     rec.rb->setFlags(rec.rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rec.rb->setUserIndex(static_cast<int>(ProxyKind::Body));
     rec.rb->setUserPointer(&rec);
-    rec.stamp = ChainStamp(t);
+    rec.stamp = t.worldSerial();
     rec.layer = LayerOf(b.gameObject());
     b.record_ = &rec;
+    w.Link(rec);
     b.world_ = this;
     w.bodies.push_back(std::move(owned));
     ApplyBodySettings(rec, w.world, w.stepLength);
@@ -721,6 +793,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
         c->dirty = true;
     }
     if (rec->inWorld) w.world.removeRigidBody(rec->rb.get());
+    w.Unlink(*rec);
     b.record_ = nullptr;
     b.world_ = nullptr;
     Impl::RemoveSlot(w.bodies, rec->slot);
@@ -747,7 +820,7 @@ void PhysicsWorld::Teleport(Rigidbody& b, const glm::vec3& p, const glm::quat& q
     rec->rb->setInterpolationWorldTransform(x);
     if (rec->cls == BodyClass::Dynamic) rec->rb->activate(true);
     if (rec->inWorld) impl_->world.updateSingleAabb(rec->rb.get());
-    rec->stamp = ChainStamp(t);
+    rec->stamp = t.worldSerial();
     impl_->UpdateTriggers(*rec);
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/PrimitiveShape.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
 
 namespace rf {
 
@@ -15,6 +20,18 @@ public:
     bool castShadows = true;
 
     bool isVisible() const { return isActiveAndEnabled(); }
+
+    // In the renderer's list exactly while visible.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend struct SceneBatches;
+    ActiveSlot drawSlot_;
+    // The world pose the kept normal matrix was made for (its transform's serial).
+    std::uint64_t drawnSerial_ = ~0ull;
+    glm::mat4 drawnModel_{1.f};
+    glm::mat3 drawnNormal_{1.f};
 };
 
 }  // namespace rf

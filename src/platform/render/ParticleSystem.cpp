@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/render/DrawRegistry.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
@@ -119,12 +121,14 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    DrawRegistry::Get().particles.Add(*this, drawSlot_);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
     Stop();
     Clear();
+    drawSlot_.Leave();
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }

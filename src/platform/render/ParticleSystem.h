@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 
@@ -92,6 +93,7 @@ private:
     void Emit(int count);
     float Draw01();
 
+    ActiveSlot drawSlot_;  // in the renderer's list while active and enabled
     bool playing_ = false;
     double startTime_ = 0.0;
     int playCount_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
 #include "platform/core/Scene.h"
+#include "platform/render/DrawRegistry.h"
 
 namespace rf {
 namespace {
@@ -26,6 +27,12 @@ Material RenderSettings::DefaultSky() {
     sky.unlit = true;
     sky.SetFloat("_Cover", 0.45f);
     return sky;
+}
+
+void BlobShadow::OnEnable() { DrawRegistry::Get().shadows.Add(*this, drawSlot_); }
+
+void BlobShadow::OnDisable() {
+    drawSlot_.Leave();
 }
 
 }  // namespace rf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
@@ -39,6 +40,13 @@ public:
     float radius = 1.f;
     float opacity = 0.45f;
     float maxHeight = 30.f;  // no shadow when the ground is farther below
+
+    // In the renderer's list exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ActiveSlot drawSlot_;
 };
 
 }  // namespace rf

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -19,17 +20,12 @@ namespace {
 
 constexpr int kShapeCount = static_cast<int>(PrimitiveShape::Quad) + 1;
 
-MeshInstance InstanceOf(const glm::mat4& model, const Material& m) {
+MeshInstance InstanceOf(const glm::mat4& model, const glm::mat3& n, const Material& m) {
     MeshInstance i;
     i.model = model;
-    const glm::mat3 linear(model);
-    // A zero scale leaves nothing to see, and no normals to light.
-    if (std::abs(glm::determinant(linear)) > 1e-12f) {
-        const glm::mat3 n = glm::transpose(glm::inverse(linear));
-        i.normal0 = glm::vec4(n[0], 0.f);
-        i.normal1 = glm::vec4(n[1], 0.f);
-        i.normal2 = glm::vec4(n[2], 0.f);
-    }
+    i.normal0 = glm::vec4(n[0], 0.f);
+    i.normal1 = glm::vec4(n[1], 0.f);
+    i.normal2 = glm::vec4(n[2], 0.f);
     i.color = m.color;
     i.patternColor = m.patternColor;
     i.uv = {m.textureOffset, m.textureScale};
@@ -71,30 +67,33 @@ SceneBatches SceneBatches::Collect(glm::vec3 eye) {
         MeshInstance instance;
     };
     std::vector<Far> seeThrough;
-    Engine& engine = Engine::Current();
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (GameObject* object : scene->Objects()) {
-            if (!object->activeInHierarchy()) continue;
-            for (const auto& owned : object->components()) {
-                const Component* c = owned.get();
-                if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-                    if (!mesh->isVisible() || mesh->material.color.w <= 0.f) continue;
-                    const glm::mat4 model = object->transform().localToWorldMatrix();
-                    MeshInstance instance = InstanceOf(model, mesh->material);
-                    if (mesh->material.color.w >= 1.f)
-                        byShape[static_cast<size_t>(mesh->shape)].push_back(instance);
-                    else
-                        seeThrough.push_back(
-                            {glm::length(glm::vec3(model[3]) - eye), mesh->shape, instance});
-                } else if (const auto* fx = dynamic_cast<const ParticleSystem*>(c)) {
-                    if (!fx->isActiveAndEnabled()) continue;
-                    for (const Particle& p : fx->particles())
-                        frame.particles.push_back({{p.position, fx->SizeOf(p)}, fx->ColorOf(p)});
-                } else if (const auto* blob = dynamic_cast<const BlobShadow*>(c)) {
-                    if (blob->isActiveAndEnabled()) AddShadow(*blob, frame.shadows);
-                }
-            }
+    // What is drawn registers itself while it is active (DrawRegistry): no walk of
+    // the scene and no search of each object's components. A mesh whose transform did
+    // not move keeps its normal matrix from the frame it last moved in.
+    const DrawRegistry& drawn = DrawRegistry::Get();
+    for (MeshRenderer* mesh : drawn.meshes.items()) {
+        if (mesh->material.color.w <= 0.f) continue;
+        const Transform& t = mesh->transform();
+        if (mesh->drawnSerial_ != t.worldSerial()) {
+            mesh->drawnSerial_ = t.worldSerial();
+            mesh->drawnModel_ = t.localToWorldMatrix();
+            const glm::mat3 linear(mesh->drawnModel_);
+            // A zero scale leaves nothing to see, and no normals to light.
+            mesh->drawnNormal_ = std::abs(glm::determinant(linear)) > 1e-12f
+                                     ? glm::transpose(glm::inverse(linear))
+                                     : glm::mat3(1.f);
         }
+        MeshInstance instance = InstanceOf(mesh->drawnModel_, mesh->drawnNormal_, mesh->material);
+        if (mesh->material.color.w >= 1.f)
+            byShape[static_cast<size_t>(mesh->shape)].push_back(instance);
+        else
+            seeThrough.push_back({glm::length(glm::vec3(mesh->drawnModel_[3]) - eye), mesh->shape,
+                                  instance});
+    }
+    for (const ParticleSystem* fx : drawn.particles.items())
+        for (const Particle& p : fx->particles())
+            frame.particles.push_back({{p.position, fx->SizeOf(p)}, fx->ColorOf(p)});
+    for (const BlobShadow* blob : drawn.shadows.items()) AddShadow(*blob, frame.shadows);
     for (int s = 0; s < kShapeCount; ++s)
         if (!byShape[static_cast<size_t>(s)].empty())
             frame.opaque.push_back(

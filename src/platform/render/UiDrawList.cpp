@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,17 +123,13 @@ std::vector<UiDrawItem> UiDrawList::Collect(std::optional<glm::vec2> pointer) {
         Canvas* canvas;
     };
     std::vector<Root> roots;
-    int made = 0;
-    int sceneRank = 0;
     // Objects kept across scene loads are drawn over the scene, as they are hit first.
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (GameObject* object : scene->Objects()) {
-            ++made;
-            auto* canvas = object->GetComponent<Canvas>();
-            if (canvas && canvas->enabled() && object->activeInHierarchy() && IsRootCanvas(*canvas))
-                roots.push_back({{canvas->sortingOrder, sceneRank, made}, canvas});
-        }
-        ++sceneRank;
+    for (Canvas* canvas : UiRegistry::Get().canvases.items()) {
+        GameObject& object = canvas->gameObject();
+        if (!IsRootCanvas(*canvas)) continue;
+        const int sceneRank = &object.scene() == &engine.persistentScene() ? 1 : 0;
+        roots.push_back({{canvas->sortingOrder, sceneRank, static_cast<int>(object.sceneOrder())},
+                         canvas});
     }
     std::sort(roots.begin(), roots.end(),
               [](const Root& a, const Root& b) { return a.order < b.order; });

@@ -280,11 +280,16 @@ class WindowFrame : public EngineModule {
   public:
     std::weak_ptr<Window::Impl> window;
 
-    void BeginFrame() override {
-        if (auto w = window.lock()) w->BeginFrame();
+    PhaseSet phases() const override {
+        return PhaseBit(FramePhase::PlatformEvents) | PhaseBit(FramePhase::Render);
     }
-    void Render() override {
-        if (auto w = window.lock()) w->Show();
+    void RunPhase(FramePhase phase) override {
+        auto w = window.lock();
+        if (!w) return;
+        if (phase == FramePhase::PlatformEvents)
+            w->BeginFrame();
+        else
+            w->Show();
     }
 };
 

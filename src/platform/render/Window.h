@@ -41,8 +41,9 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Joins the frame of `engine`, which must be the current one. Call before anything
-    // reads input, so that the events are read before the input sources are polled.
+    // Joins the frame of `engine`, which must be the current one. Its events are read
+    // in the frame's platform-events phase, before the input sources are polled,
+    // whenever it is attached (see FramePhase.h).
     void Attach(Engine& engine);
     // The last frame shown, as PNG.
     bool SaveScreenshot(const std::filesystem::path& file) const;

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace rf {
 
@@ -46,10 +47,13 @@ void Button::PointerUp() {
     RunAll(up_);
 }
 
+void Button::OnEnable() { UiRegistry::Get().buttons.Add(*this, pointerSlot_); }
+
 void Button::OnDisable() {
     // A hidden button cannot be held; its up listeners are not called, as no pointer
     // is released on it.
     pressed_ = false;
+    pointerSlot_.Leave();
 }
 
 }  // namespace rf

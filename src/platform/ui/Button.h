@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 
 #include <functional>
@@ -31,9 +32,12 @@ public:
     bool IsClickable() const;
     size_t listenerCount() const { return click_.size(); }
 
+    // A pointer target exactly while active and enabled.
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
+    ActiveSlot pointerSlot_;
     static void RunAll(const std::vector<std::function<void()>>& listeners);
 
     std::vector<std::function<void()>> click_;

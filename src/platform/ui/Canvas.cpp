@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
 
@@ -13,6 +14,12 @@ glm::vec2 Canvas::ReferenceSizeFor(int screenWidth, int screenHeight) {
     const float h = static_cast<float>(std::max(screenHeight, 1));
     const float scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
     return {w / scale, h / scale};
+}
+
+void Canvas::OnEnable() { UiRegistry::Get().canvases.Add(*this, uiSlot_); }
+
+void Canvas::OnDisable() {
+    uiSlot_.Leave();
 }
 
 }  // namespace rf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -25,6 +26,13 @@ public:
     static glm::vec2 ReferenceSizeFor(int screenWidth, int screenHeight);
 
     int sortingOrder = 0;
+
+    // In the interface's list of canvases exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ActiveSlot uiSlot_;
 };
 
 }  // namespace rf

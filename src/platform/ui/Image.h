@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -20,8 +21,13 @@ public:
     // Clamped to 0..1; a value that is not a number reads as empty.
     void SetFillAmount(float value);
 
+    // A pointer target (when raycastTarget is set) exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float fillAmount_ = 1.f;
+    ActiveSlot pointerSlot_;
 };
 
 }  // namespace rf

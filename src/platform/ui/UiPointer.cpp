@@ -6,46 +6,46 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiRegistry.h"
 
-#include <functional>
-#include <tuple>
 
 namespace rf {
 namespace {
 
 struct Hit {
     GameObject* object = nullptr;
-    std::tuple<int, int, int> order{};  // canvas sorting order, scene, hierarchy position
+    int sortingOrder = 0;
+    int sceneRank = 0;
 };
 
-bool TakesHits(const GameObject& o) {
-    if (auto* button = o.GetComponent<Button>(); button && button->enabled()) return true;
-    for (auto* image : o.GetComponents<Image>())
-        if (image->raycastTarget && image->enabled()) return true;
-    return false;
+// Whether `a` is drawn over `b`: a higher canvas, objects kept across scene loads
+// over the scene, then hierarchy order (a later sibling, or a child, is in front).
+bool InFront(const Hit& a, const Hit& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    if (a.sceneRank != b.sceneRank) return a.sceneRank > b.sceneRank;
+    return HierarchyBefore(*b.object, *a.object);
 }
 
 }  // namespace
 
+// Only the registered pointer targets are looked at; the hierarchy is consulted for
+// the few under the point.
 Button* UiPointer::ButtonAt(glm::vec2 point) {
     Engine& engine = Engine::Current();
     Hit top;
-    int position = 0;
-    // Hierarchy order is drawing order: a later sibling (or a child) is in front.
-    std::function<void(GameObject&, int)> walk = [&](GameObject& o, int sceneRank) {
-        if (!o.activeInHierarchy()) return;
-        ++position;
-        if (auto* rect = o.GetComponent<RectTransform>();
-            rect && TakesHits(o) && rect->WorldRect().Contains(point)) {
-            const Canvas* canvas = o.GetComponentInParent<Canvas>();
-            const std::tuple order{canvas ? canvas->sortingOrder : 0, sceneRank, position};
-            if (!top.object || order > top.order) top = {&o, order};
-        }
-        for (Transform* child : o.transform().children()) walk(child->gameObject(), sceneRank);
+    auto consider = [&](GameObject& o) {
+        if (&o == top.object) return;
+        auto* rect = o.GetComponent<RectTransform>();
+        if (!rect || !rect->WorldRect().Contains(point)) return;
+        const Canvas* canvas = o.GetComponentInParent<Canvas>();
+        const Hit hit{&o, canvas ? canvas->sortingOrder : 0,
+                      &o.scene() == &engine.persistentScene() ? 1 : 0};
+        if (!top.object || InFront(hit, top)) top = hit;
     };
-    // Objects kept across scene loads are drawn over the scene.
-    for (GameObject* root : engine.activeScene().GetRootGameObjects()) walk(*root, 0);
-    for (GameObject* root : engine.persistentScene().GetRootGameObjects()) walk(*root, 1);
+    const UiRegistry& ui = UiRegistry::Get();
+    for (Button* button : ui.buttons.items()) consider(button->gameObject());
+    for (Image* image : ui.images.items())
+        if (image->raycastTarget) consider(image->gameObject());
     if (!top.object) return nullptr;
     Button* button = top.object->GetComponentInParent<Button>();
     return button && button->IsClickable() ? button : nullptr;
