@@ -53,6 +53,9 @@ void NavigationSystem::Build() { SayOnce(); }
 bool NavigationSystem::hasNavMesh() const { return false; }
 int NavigationSystem::tileCount() const { return 0; }
 bool NavigationSystem::SamplePosition(const glm::vec3&, glm::vec3&, float) const { return false; }
+bool NavigationSystem::FindPath(const glm::vec3&, const glm::vec3&, std::vector<glm::vec3>&, float) const {
+    return false;
+}
 void NavigationSystem::AfterUpdate(float) {}
 void NavigationSystem::DrawDebug(DebugLines&) const {}
 
