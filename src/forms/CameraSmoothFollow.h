@@ -14,7 +14,9 @@ struct RaycastHit;
 // A third-person camera that trails its target at a distance and height taken from
 // the target's CamStats (when it is enabled), eases toward the wanted place and
 // rotation each physics step, and pulls in to where scenery on the default layer
-// blocks the line from the target (triggers and the target's own body never do). A
+// blocks the line from the target (triggers, the target's own body and colliders with
+// nothing drawn on them or their parts never do); so pulled in, it looks straight at
+// the focus from where it then stands. A
 // target without CamStats keeps the camera's own values; without a target the camera
 // stays where it is.
 //
@@ -65,7 +67,7 @@ public:
     float orbitYaw = 0.f;    // degrees, positive turns the view to the right
     float orbitPitch = 0.f;  // degrees, positive above the plain place
     float orbitDegreesPerLook = 3.f;
-    float orbitDegreesPerPixel = 0.25f;  // of a finger's drag
+    float orbitDegreesPerPixel = 0.25f;  // of a finger's drag, at touch sensitivity 1
     float orbitPitchMin = -20.f, orbitPitchMax = 45.f;
     float orbitReturnDelay = 1.f;
     float orbitReturnRate = 2.5f;  // fraction per second of what is left
@@ -90,7 +92,8 @@ public:
     bool IsOrbiting() const { return sinceLook_ < orbitReturnDelay; }
 
 private:
-    // The finger's drag this frame, in pixels; zero without a looking finger.
+    // The finger's drag this frame, in pixels times the touch sensitivity; zero
+    // without a looking finger.
     glm::vec2 FingerLook();
     glm::vec3 WantedPosition() const;
     // The first scenery (default layer, not a trigger, not the target's own body) on
