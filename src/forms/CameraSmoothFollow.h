@@ -41,9 +41,10 @@ struct RaycastHit;
 // With `liftOverScenery`, scenery that blocks the line from the focus to the wanted
 // place first raises the view (in 10-degree steps, at most to 85 degrees above the
 // focus) until it sees past it, and only pulls the camera in when no raise does; the
-// raise eases up and down. A camera still on its way whose line to the focus is
-// blocked goes straight to the wanted place. `maxLookLag` bounds how far the eased
-// rotation may trail the look at the focus.
+// raise goes up at once (the camera's place still eases there) and eases down. A
+// camera still on its way whose line to the focus is blocked goes straight to the
+// wanted place. `maxLookLag` bounds how far the eased rotation may trail the look at
+// the focus.
 //
 // `focusHeight` raises the point looked at and cast from above the target's origin
 // (0: the origin itself), so a walking form is framed by its middle and a pull-in
