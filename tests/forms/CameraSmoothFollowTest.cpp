@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TestWorld& w, Finger&) { w.input().SetAxis("Mouse X", 0.f); }},
         LookCase{"FingerDragOnTheRightHalf", FingerDrag(12.f),
                  [](TestWorld&, Finger& f) { f.phase = TouchPhase::Ended; }},
-        // At twice the touch sensitivity a drag too short to swing the view far as built does.
+        // Twice the touch sensitivity: a drag that would swing the view too little as
+        // built swings it far enough.
         LookCase{"ShortFingerDragAtDoubleTouchSensitivity",
                  [drag = FingerDrag(4.f)](TestWorld& w, Finger& f) {
                      Input::SetTouchSensitivity(2.f);
