@@ -26,6 +26,13 @@ glm::quat LookRotation(glm::vec3 dir, glm::vec3 up) {
     return glm::quat_cast(glm::mat3(side, glm::cross(dir, side), dir));
 }
 
+// Whether the object, or a part of it, is drawn.
+bool Drawn(GameObject& object) {
+    for (MeshRenderer* mesh : object.GetComponentsInChildren<MeshRenderer>())
+        if (mesh->isVisible()) return true;
+    return false;
+}
+
 // The heading of a transform in degrees: 0 facing +Z, growing toward +X.
 float Heading(const Transform& t) {
     const glm::vec3 f = t.forward();
@@ -89,7 +96,8 @@ glm::vec2 CameraSmoothFollow::FingerLook() {
         const Touch touch = Input::GetTouch(i);
         if (fingerLooking_ && touch.fingerId == lookFinger_) {
             stillDown = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
-            drag = touch.deltaPosition;
+            // The settings' touch sensitivity quickens the look as it does the joystick.
+            drag = touch.deltaPosition * Input::touchSensitivity();
         } else if (!fingerLooking_ && touch.phase == TouchPhase::Began &&
                    touch.position.x > 0.5f * static_cast<float>(Screen::width()) &&
                    !UiPointer::ButtonAt(UiPointer::ScreenToReference(touch.position))) {
@@ -162,10 +170,31 @@ void CameraSmoothFollow::FixedUpdate() {
     }
     self.SetPosition(glm::mix(self.position(), wanted, std::clamp(dt * damping, 0.f, 1.f)));
 
+    // Scenery between the focus and the wanted place pulls the camera in to it.
+    // Scenery between the focus and where the camera is on its way from (another
+    // form's view, a swing round a parked car) is jumped past to the wanted place,
+    // which is in the clear: the view never stops behind a wall.
+    RaycastHit hit;
+    bool moved = false;
+    if (Blocked(focus, wanted, hit)) {
+        const glm::vec3 back = focus - hit.point;
+        const float room = glm::length(back);
+        self.SetPosition(room > wallMargin ? hit.point + back / room * wallMargin : focus);
+        moved = true;
+    } else if (liftOverScenery && Blocked(focus, self.position(), hit)) {
+        self.SetPosition(wanted);
+        moved = true;
+    }
+
+    // Aimed from where the camera ends up this step. Pulled in to a wall (a form
+    // turning on the spot beside a building swings its place behind it) the camera
+    // stands close to the form and slides along the wall, and a look that trails,
+    // or one eased from before the move, would leave the form out of the picture:
+    // after a move it looks straight at the focus.
     const glm::vec3 toTarget = focus - self.position();
     if (glm::length(toTarget) > 1e-4f) {
         const glm::quat look = LookRotation(toTarget, target->up());
-        if (smoothRotation) {
+        if (smoothRotation && !moved) {
             glm::quat eased = glm::slerp(self.rotation(), look, std::clamp(dt * rotationDamping, 0.f, 1.f));
             // However the camera swoops, the focus never trails further than this
             // from the middle of the picture.
@@ -178,19 +207,6 @@ void CameraSmoothFollow::FixedUpdate() {
         }
     }
 
-    // Scenery between the focus and the wanted place pulls the camera in to it.
-    // Scenery between the focus and where the camera is on its way from (another
-    // form's view, a swing round a parked car) is jumped past to the wanted place,
-    // which is in the clear: the view never stops behind a wall.
-    RaycastHit hit;
-    if (Blocked(focus, wanted, hit)) {
-        const glm::vec3 back = focus - hit.point;
-        const float room = glm::length(back);
-        self.SetPosition(room > wallMargin ? hit.point + back / room * wallMargin : focus);
-    } else if (liftOverScenery && Blocked(focus, self.position(), hit)) {
-        self.SetPosition(wanted);
-        if (glm::distance(focus, wanted) > 1e-4f) self.SetRotation(LookRotation(focus - wanted, target->up()));
-    }
     FadeWhatStandsBetween();
 }
 
@@ -203,6 +219,9 @@ bool CameraSmoothFollow::Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) 
          Physics::RaycastAll(from, line / length, length, kDefaultLayerMask, QueryTriggers::Ignore)) {
         if (!h.collider) continue;
         if (own && &h.collider->transform().root() == own) continue;  // the form's own body
+        // What the player cannot see (the barrier above the low wall at a level's edge
+        // that holds flying forms in, the lid over the level) never stands in the view.
+        if (!Drawn(h.collider->gameObject())) continue;
         hit = h;
         return true;
     }
@@ -230,9 +249,13 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
             }
         }
     }
-    // Up quickly, down slowly, so that a lamp post passing by does not make it bob.
-    const float rate = needed > lift_ ? 6.f : 1.5f;
-    lift_ += (needed - lift_) * std::clamp(dt * rate, 0.f, 1.f);
+    // Up at once, so the camera is never pulled in against scenery a raise sees past
+    // (the place still eases there); down slowly, so that a lamp post passing by does
+    // not make it bob.
+    if (needed > lift_)
+        lift_ = needed;
+    else
+        lift_ += (needed - lift_) * std::clamp(dt * 1.5f, 0.f, 1.f);
     if (lift_ < 0.01f) return wanted;
     orbitPitch = pitch + lift_;
     const glm::vec3 lifted = WantedPosition();

@@ -14,7 +14,9 @@ struct RaycastHit;
 // A third-person camera that trails its target at a distance and height taken from
 // the target's CamStats (when it is enabled), eases toward the wanted place and
 // rotation each physics step, and pulls in to where scenery on the default layer
-// blocks the line from the target (triggers and the target's own body never do). A
+// blocks the line from the target (triggers, the target's own body and colliders with
+// nothing drawn on them or their parts never do); so pulled in, it looks straight at
+// the focus from where it then stands. A
 // target without CamStats keeps the camera's own values; without a target the camera
 // stays where it is.
 //
@@ -39,9 +41,10 @@ struct RaycastHit;
 // With `liftOverScenery`, scenery that blocks the line from the focus to the wanted
 // place first raises the view (in 10-degree steps, at most to 85 degrees above the
 // focus) until it sees past it, and only pulls the camera in when no raise does; the
-// raise eases up and down. A camera still on its way whose line to the focus is
-// blocked goes straight to the wanted place. `maxLookLag` bounds how far the eased
-// rotation may trail the look at the focus.
+// raise goes up at once (the camera's place still eases there) and eases down. A
+// camera still on its way whose line to the focus is blocked goes straight to the
+// wanted place. `maxLookLag` bounds how far the eased rotation may trail the look at
+// the focus.
 //
 // `focusHeight` raises the point looked at and cast from above the target's origin
 // (0: the origin itself), so a walking form is framed by its middle and a pull-in
@@ -65,7 +68,7 @@ public:
     float orbitYaw = 0.f;    // degrees, positive turns the view to the right
     float orbitPitch = 0.f;  // degrees, positive above the plain place
     float orbitDegreesPerLook = 3.f;
-    float orbitDegreesPerPixel = 0.25f;  // of a finger's drag
+    float orbitDegreesPerPixel = 0.25f;  // of a finger's drag, at touch sensitivity 1
     float orbitPitchMin = -20.f, orbitPitchMax = 45.f;
     float orbitReturnDelay = 1.f;
     float orbitReturnRate = 2.5f;  // fraction per second of what is left
@@ -90,7 +93,8 @@ public:
     bool IsOrbiting() const { return sinceLook_ < orbitReturnDelay; }
 
 private:
-    // The finger's drag this frame, in pixels; zero without a looking finger.
+    // The finger's drag this frame, in pixels times the touch sensitivity; zero
+    // without a looking finger.
     glm::vec2 FingerLook();
     glm::vec3 WantedPosition() const;
     // The first scenery (default layer, not a trigger, not the target's own body) on

@@ -80,11 +80,27 @@ TEST_F(FollowTest, AWallBetweenPutsTheCameraOnItsSurface) {
     Build(true, [] {
         GameObject& wall = GameObject::Create("Wall");
         wall.transform().SetPosition({0, 2, -4});
+        wall.AddComponent<MeshRenderer>();
         wall.AddComponent<BoxCollider>().SetSize({10, 10, 1});
     });
     world.Step(0.02f);
     world.Step(0.02f);
     EXPECT_NEAR(follow->transform().position().z, -3.5f, 0.05f);
+    // Pulled in, it looks straight at the target.
+    const glm::vec3 toTarget = glm::normalize(glm::vec3(0, 1, 0) - follow->transform().position());
+    EXPECT_GT(glm::dot(follow->transform().forward(), toTarget), 0.9999f);
+}
+
+// A barrier nobody sees (the one that holds flying forms in above a level's low edge
+// wall) leaves the camera where it would be.
+TEST_F(FollowTest, AnUndrawnBarrierDoesNotPullTheCameraIn) {
+    Build(true, [] {
+        GameObject& barrier = GameObject::Create("Barrier");
+        barrier.transform().SetPosition({0, 2, -4});
+        barrier.AddComponent<BoxCollider>().SetSize({10, 10, 1});
+    });
+    world.Run(1.f);
+    EXPECT_NEAR(follow->transform().position().z, -8.f, 0.05f);
 }
 
 TEST_F(FollowTest, OnlyTheDefaultLayerBlocksTheView) {
@@ -92,6 +108,7 @@ TEST_F(FollowTest, OnlyTheDefaultLayerBlocksTheView) {
         GameObject& glass = GameObject::Create("Glass");
         glass.layer = 5;
         glass.transform().SetPosition({0, 2, -4});
+        glass.AddComponent<MeshRenderer>();
         glass.AddComponent<BoxCollider>().SetSize({10, 10, 1});
     });
     world.Run(1.f);
@@ -117,6 +134,21 @@ struct LookCase {
     const char* name;
     std::function<void(TestWorld&, Finger&)> look, letGo;
 };
+
+// Puts a finger down on the right half, then drags it right `pixels` a frame.
+std::function<void(TestWorld&, Finger&)> FingerDrag(float pixels) {
+    return [pixels](TestWorld&, Finger& f) {
+        if (!f.down) {
+            f = Finger{};
+            f.down = true;
+            f.at = {0.8f * static_cast<float>(Screen::width()), 300.f};
+            return;
+        }
+        f.phase = TouchPhase::Moved;
+        f.moved = {pixels, 0.f};
+        f.at += f.moved;
+    };
+}
 
 class OrbitTest : public FollowTest, public ::testing::WithParamInterface<LookCase> {};
 
@@ -149,17 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LookCase{"MouseOrRightStick", [](TestWorld& w, Finger&) { w.input().SetAxis("Mouse X", 1.f); },
                  [](TestWorld& w, Finger&) { w.input().SetAxis("Mouse X", 0.f); }},
-        LookCase{"FingerDragOnTheRightHalf",
-                 [](TestWorld&, Finger& f) {
-                     if (!f.down) {
-                         f = Finger{};
-                         f.down = true;
-                         f.at = {0.8f * static_cast<float>(Screen::width()), 300.f};
-                         return;
-                     }
-                     f.phase = TouchPhase::Moved;
-                     f.moved = {12.f, 0.f};
-                     f.at += f.moved;
+        LookCase{"FingerDragOnTheRightHalf", FingerDrag(12.f),
+                 [](TestWorld&, Finger& f) { f.phase = TouchPhase::Ended; }},
+        // Twice the touch sensitivity: a drag that would swing the view too little as
+        // built swings it far enough.
+        LookCase{"ShortFingerDragAtDoubleTouchSensitivity",
+                 [drag = FingerDrag(4.f)](TestWorld& w, Finger& f) {
+                     Input::SetTouchSensitivity(2.f);
+                     drag(w, f);
                  },
                  [](TestWorld&, Finger& f) { f.phase = TouchPhase::Ended; }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -142,7 +142,10 @@ protected:
                                                          QueryTriggers::Ignore)) {
             Transform& hitAt = hit.collider->transform();
             if (IsUnder(hitAt, form->transform())) continue;
-            for (MeshRenderer* mesh : hitAt.root().gameObject().GetComponentsInChildren<MeshRenderer>())
+            // What was hit hides the form only where it is drawn: its own meshes or its
+            // parts' (the barrier above the low edge wall that holds flying forms in
+            // has none, though the level it belongs to has many).
+            for (MeshRenderer* mesh : hitAt.gameObject().GetComponentsInChildren<MeshRenderer>())
                 if (mesh->isVisible() && mesh->material.color.w >= 1.f && hit.distance < length - 0.5f)
                     return Fail(at + "\"" + hitAt.gameObject().name + "\" stands between the camera and " +
                                 form->name + " " + Describe(*camera, low, high));
