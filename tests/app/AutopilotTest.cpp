@@ -2,6 +2,7 @@
 // machine runs it: through the menus into a level, on the highway, in free mode; and
 // a recorded run played back to the same end.
 #include "support/CaseName.h"
+#include "support/ProcessRun.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,29 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-};
-
-ProcessRun RunCommand(const std::string& command) {
-    ProcessRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
-    const size_t cut = trimmed.rfind('\n');
-    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
-}
+using rf::test::LastLineOf;
+using rf::test::ProcessRun;
+using rf::test::RunShell;
 
 class AutopilotTest : public ::testing::Test {
 protected:
@@ -55,7 +36,7 @@ protected:
 
     // The game on save folder `save` ("a" or "b"); stdout only, or stdout and stderr.
     ProcessRun Game(const std::string& args, const std::string& save = "a", bool withErrors = false) const {
-        return RunCommand(std::string(ROBOTFORMS_BINARY) + " " + args + " --save-dir '" + (dir / save).string() + "'" +
+        return RunShell(std::string(ROBOTFORMS_BINARY) + " " + args + " --save-dir '" + (dir / save).string() + "'" +
                    (withErrors ? " 2>&1" : " 2>/dev/null"));
     }
     int StoredInt(const std::string& key, const std::string& save = "a") const {
@@ -64,7 +45,7 @@ protected:
     }
     nlohmann::json Summary(const ProcessRun& run) const {
         EXPECT_EQ(run.status, 0) << run.out;
-        return nlohmann::json::parse(LastLine(run.out), nullptr, false);
+        return nlohmann::json::parse(LastLineOf(run.out), nullptr, false);
     }
 };
 
@@ -140,7 +121,7 @@ TEST_F(AutopilotTest, ARecordedRunReplaysToTheSameLineAndTheSameStore) {
     ASSERT_EQ(recorded.status, 0);
     const ProcessRun replayed = Game("--headless --replay '" + file + "'", "b");
     ASSERT_EQ(replayed.status, 0);
-    EXPECT_EQ(LastLine(recorded.out), LastLine(replayed.out));
+    EXPECT_EQ(LastLineOf(recorded.out), LastLineOf(replayed.out));
     EXPECT_GT(Summary(replayed)["coins"].get<int>(), 0);  // the run played: enemies fell
     EXPECT_EQ(Game("store list", "a").out, Game("store list", "b").out);
 
@@ -156,7 +137,7 @@ TEST_F(AutopilotTest, ARecordedRunReplaysToTheSameLineAndTheSameStore) {
     fs::create_directories(dir / "b");
     const ProcessRun other = Game("--headless --replay '" + file + "'", "b", true);
     EXPECT_NE(other.out.find("was made by robotforms 0.0.1"), std::string::npos) << other.out;
-    EXPECT_EQ(LastLine(recorded.out), LastLine(other.out));
+    EXPECT_EQ(LastLineOf(recorded.out), LastLineOf(other.out));
 }
 
 struct BadRecordingCase {

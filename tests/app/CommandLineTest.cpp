@@ -1,5 +1,7 @@
 // The robotforms program as a player or a script runs it: separate processes that
 // share a save folder.
+#include "support/ProcessRun.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -22,38 +24,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProcessRun {
-    int status;
-    std::string out;
-};
-
-ProcessRun Run(const std::string& command) {
-    ProcessRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using rf::test::LastLineOf;
+using rf::test::ProcessRun;
+using rf::test::RunShell;
 
 // Runs the program; `out` is what it prints on stdout.
 ProcessRun Robotforms(const std::string& args) {
-    return Run(std::string(ROBOTFORMS_BINARY) + " " + args + " 2>/dev/null");
+    return RunShell(std::string(ROBOTFORMS_BINARY) + " " + args + " 2>/dev/null");
 }
 
 // Runs the program; `out` is what it prints on stderr.
 ProcessRun RobotformsErr(const std::string& args) {
-    return Run(std::string(ROBOTFORMS_BINARY) + " " + args + " 2>&1 >/dev/null");
-}
-
-std::string LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
-    const size_t cut = trimmed.rfind('\n');
-    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
+    return RunShell(std::string(ROBOTFORMS_BINARY) + " " + args + " 2>&1 >/dev/null");
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -70,18 +52,18 @@ protected:
 TEST_F(CommandLineTest, HeadlessRunEndsWithItsJsonSummaryAndRepeatsWithTheSeed) {
     const ProcessRun first = Robotforms("--headless --seconds 5 --seed 7 " + SaveDir());
     ASSERT_EQ(first.status, 0) << first.out;
-    const auto summary = nlohmann::json::parse(LastLine(first.out));
+    const auto summary = nlohmann::json::parse(LastLineOf(first.out));
     EXPECT_TRUE(summary.contains("scene"));
     EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 5.0);
     EXPECT_EQ(summary["frames"].get<int>(), 300);
     const ProcessRun second = Robotforms("--headless --seconds 5 --seed 7 " + SaveDir());
-    EXPECT_EQ(LastLine(first.out), LastLine(second.out));
+    EXPECT_EQ(LastLineOf(first.out), LastLineOf(second.out));
 }
 
 TEST_F(CommandLineTest, AnUnplayedFirstLevelRunsOutOfTimeAndChangesNoKey) {
     const ProcessRun run = Robotforms("--headless --scene Gameplay --seconds 1000 --seed 3 " + SaveDir());
     ASSERT_EQ(run.status, 0) << run.out;
-    const auto summary = nlohmann::json::parse(LastLine(run.out));
+    const auto summary = nlohmann::json::parse(LastLineOf(run.out));
     EXPECT_EQ(summary["scene"], "GamePlay");
     EXPECT_EQ(summary["level"], 1);
     EXPECT_EQ(summary["outcome"], "time-up");
@@ -94,7 +76,7 @@ TEST_F(CommandLineTest, StopAtEndEndsTheRunInTheFrameTheLevelIsOver) {
     const ProcessRun run =
         Robotforms("--headless --scene GamePlay --seconds 1000 --stop-at-end --seed 3 " + SaveDir());
     ASSERT_EQ(run.status, 0) << run.out;
-    const auto summary = nlohmann::json::parse(LastLine(run.out));
+    const auto summary = nlohmann::json::parse(LastLineOf(run.out));
     EXPECT_EQ(summary["outcome"], "time-up");
     EXPECT_EQ(summary["time_left"].get<double>(), 0.0);
     EXPECT_GE(summary["seconds"].get<double>(), 180.0);
@@ -111,7 +93,7 @@ TEST_F(CommandLineTest, StopAtEndEndsTheRunInTheFrameTheLevelIsOver) {
 TEST_F(CommandLineTest, ARunOfNoSecondsReportsTheLevelAsItStarts) {
     const ProcessRun run = Robotforms("--headless --scene GamePlay --seconds 0 " + SaveDir());
     ASSERT_EQ(run.status, 0) << run.out;
-    const auto summary = nlohmann::json::parse(LastLine(run.out));
+    const auto summary = nlohmann::json::parse(LastLineOf(run.out));
     EXPECT_EQ(summary["frames"], 0);
     EXPECT_EQ(summary["target"], 1000);
     EXPECT_EQ(summary["time_left"].get<double>(), 180.0);
@@ -146,7 +128,7 @@ TEST_F(CommandLineTest, ATerminatedRunStillPrintsItsLineAndClosesTheSave) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of stopping";
     EXPECT_EQ(WEXITSTATUS(status), 143);
-    const auto summary = nlohmann::json::parse(LastLine(text));
+    const auto summary = nlohmann::json::parse(LastLineOf(text));
     EXPECT_EQ(summary["stopped_by"], "SIGTERM");
     EXPECT_LT(summary["seconds"].get<double>(), 80000.0);
     EXPECT_FALSE(fs::exists(dir / "save.db-wal")) << "the store was closed cleanly";

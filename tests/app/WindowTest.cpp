@@ -1,5 +1,7 @@
 // The windowed game under a virtual display (Xvfb with Mesa's software OpenGL): it
 // opens its window, plays, shows the level and saves its last frame.
+#include "support/ProcessRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -17,23 +19,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using rf::test::ProcessRun;
+using rf::test::RunShell;
 
-struct ProcessRun {
-    int status;
-    std::string out;
-};
-
-ProcessRun Shell(const std::string& command) {
-    ProcessRun run{-1, {}};
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+// Standard error is left out: the summary is the last line of standard output.
+ProcessRun Shell(const std::string& command) { return RunShell(command + " 2>/dev/null"); }
 
 nlohmann::json LastLine(const std::string& text) {
     std::string trimmed = text;

@@ -2,6 +2,8 @@
 // level is played with the keyboard and mouse through xdotool, and the pictures
 // taken while the robot changes into its car show the transformation framed by a
 // camera, never the fallback view from above the origin.
+#include "support/ProcessRun.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,22 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-};
-
-ProcessRun Shell(const std::string& command) {
-    ProcessRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using rf::test::ProcessRun;
+using rf::test::RunShell;
 
 // Pixels of the transformation's glow (the light blue of its effect) in the middle
 // of the picture.
@@ -49,7 +37,7 @@ int GlowPixels(const fs::path& shot) {
 
 TEST(TransformationWindowTest, TheKeyTTransformationIsFramedByACamera) {
     for (const char* tool : {"xvfb-run", "xdotool"})
-        if (Shell(std::string("command -v ") + tool + " >/dev/null").status != 0)
+        if (RunShell(std::string("command -v ") + tool + " >/dev/null").status != 0)
             GTEST_SKIP() << tool << " is not installed";
     // The script presses its keys by the wall clock, while the level draws; under an
     // emulator a frame takes seconds and the presses would miss it. The frame-bounded
@@ -86,7 +74,7 @@ TEST(TransformationWindowTest, TheKeyTTransformationIsFramedByACamera) {
         // The leak check's tracer can fault at exit when it stops the software
         // renderer's many threads on a loaded machine; the windowed run's leaks are
         // checked by the window test, so here only the pictures and the log count.
-        Shell("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" LSAN_OPTIONS=\"$LSAN_OPTIONS:suppressions=" +
+        RunShell("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" LSAN_OPTIONS=\"$LSAN_OPTIONS:suppressions=" +
               suppressions.string() + "\" xvfb-run -a -s '-screen 0 1280x720x24' sh '" + script.string() + "' 2>&1");
     ASSERT_EQ(run.status, 0) << run.out;
 
@@ -97,7 +85,7 @@ TEST(TransformationWindowTest, TheKeyTTransformationIsFramedByACamera) {
     }
     EXPECT_GT(taken, 20);
     EXPECT_GE(framed, 3) << "the transformation fills the middle of several pictures";
-    const ProcessRun log = Shell("cat '" + (dir / "log.txt").string() + "'");
+    const ProcessRun log = RunShell("cat '" + (dir / "log.txt").string() + "'");
     EXPECT_EQ(log.out.find("no camera in the scene"), std::string::npos) << log.out;
     fs::remove_all(dir);
 }
