@@ -79,25 +79,27 @@ Statement Prepare(sqlite3* db, const char* sql) {
 
 namespace {
 
+// The kind a checksum gives a value, from the storage class SQLite reports for it
+// (the same codes for a column and for a function's argument).
+ValueKind KindOfStorageClass(int storageClass) {
+    switch (storageClass) {
+        case SQLITE_INTEGER:
+            return ValueKind::Integer;
+        case SQLITE_FLOAT:
+            return ValueKind::Real;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return ValueKind::Bytes;
+        default:
+            return ValueKind::Null;
+    }
+}
+
 // rf_entry_sum(key, type, value): the entry checksum, for statements that compute a
 // value in SQL (an increment) and must store its checksum in the same statement.
 void EntrySumFunction(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_value* value = args[2];
-    ValueKind kind = ValueKind::Null;
-    switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER:
-            kind = ValueKind::Integer;
-            break;
-        case SQLITE_FLOAT:
-            kind = ValueKind::Real;
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB:
-            kind = ValueKind::Bytes;
-            break;
-        default:
-            break;
-    }
+    const ValueKind kind = KindOfStorageClass(sqlite3_value_type(value));
     // Each value is fetched only in its own storage class: fetching it as another
     // would convert it.
     auto bytesOf = [](sqlite3_value* v) {
@@ -122,21 +124,7 @@ void RegisterFunctions(sqlite3* db) {
 }  // namespace
 
 std::int64_t ColumnSum(sqlite3_stmt* statement, int keyColumn, int typeColumn, int valueColumn) {
-    ValueKind kind = ValueKind::Null;
-    switch (sqlite3_column_type(statement, valueColumn)) {
-        case SQLITE_INTEGER:
-            kind = ValueKind::Integer;
-            break;
-        case SQLITE_FLOAT:
-            kind = ValueKind::Real;
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB:
-            kind = ValueKind::Bytes;
-            break;
-        default:
-            break;
-    }
+    const ValueKind kind = KindOfStorageClass(sqlite3_column_type(statement, valueColumn));
     const std::int64_t integer =
         kind == ValueKind::Integer ? sqlite3_column_int64(statement, valueColumn) : 0;
     const double real = kind == ValueKind::Real ? sqlite3_column_double(statement, valueColumn) : 0.0;
