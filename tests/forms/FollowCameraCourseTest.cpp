@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "scenes/GameScenes.h"
+#include "support/SceneButtons.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,6 @@ protected:
         world.Run(0.5f);
     }
     static GameManager& Manager() { return *GameManager::instance; }
-    static Button* ButtonNamed(std::string_view name) {
-        for (GameObject* object : SceneManager::GetActiveScene().Objects())
-            if (object->name == name && object->activeInHierarchy())
-                if (auto* b = object->GetComponent<Button>()) return b;
-        return nullptr;
-    }
     void Click(std::string_view name) {
         Button* b = ButtonNamed(name);
         ASSERT_NE(b, nullptr) << name;

@@ -2,6 +2,7 @@
 #include "forms/RobotGuns.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
+#include "support/SceneButtons.h"
 
 #include <string>
 
@@ -11,13 +12,6 @@ namespace {
 // The forms' guns in the shipped level scene, fired by the on-screen buttons.
 class FormGunsTest : public EnemyTest {
 protected:
-    // A shown button of that name (several panels have a "FireGuns").
-    static Button* ButtonNamed(const std::string& name) {
-        for (GameObject* object : SceneManager::GetActiveScene().Objects())
-            if (object->name == name && object->activeInHierarchy())
-                if (auto* b = object->GetComponent<Button>()) return b;
-        return nullptr;
-    }
     void TransformToCar() {
         Button* toCar = ButtonNamed("ToCAR");
         ASSERT_NE(toCar, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "scenes/GameScenes.h"
+#include "support/SceneButtons.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -42,23 +43,6 @@ protected:
     static bool Shown(std::string_view name) {
         GameObject* o = Named(name);
         return o && o->activeInHierarchy();
-    }
-    // A visible button of that name (several panels have a "FireGuns").
-    static Button* ButtonNamed(std::string_view name) {
-        for (GameObject* object : SceneManager::GetActiveScene().Objects())
-            if (object->name == name && object->activeInHierarchy())
-                if (auto* b = object->GetComponent<Button>()) return b;
-        return nullptr;
-    }
-    bool Press(std::string_view name) {
-        Button* b = ButtonNamed(name);
-        return b && b->Click();
-    }
-    bool Hold(std::string_view name) {
-        Button* b = ButtonNamed(name);
-        if (!b) return false;
-        b->PointerDown();
-        return b->isPressed();
     }
     void Release(std::string_view name) {
         if (Button* b = ButtonNamed(name)) b->PointerUp();

@@ -13,6 +13,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
+#include "support/SceneButtons.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -73,22 +74,6 @@ class WorldEdge : public ::testing::Test {
         world.Run(0.5f);
     }
     static GameManager& Manager() { return *GameManager::instance; }
-    static Button* ButtonNamed(std::string_view name) {
-        for (GameObject* object : SceneManager::GetActiveScene().Objects())
-            if (object->name == name && object->activeInHierarchy())
-                if (auto* b = object->GetComponent<Button>()) return b;
-        return nullptr;
-    }
-    bool Press(std::string_view name) {
-        Button* b = ButtonNamed(name);
-        return b && b->Click();
-    }
-    bool Hold(std::string_view name) {
-        Button* b = ButtonNamed(name);
-        if (!b) return false;
-        b->PointerDown();
-        return b->isPressed();
-    }
     void TransformBy(std::string_view button) {
         ASSERT_TRUE(Press(button)) << button;
         world.Run(3.1f);
