@@ -1,6 +1,7 @@
 // The browser page's view of the game, for the page itself and for the browser test:
 // robotforms_state() returns the same summary the desktop prints at the end of a run
-// (scene, level or menu report) with the player's position added, as JSON text.
+// (scene, level or menu report) with the player's and the active enemies' positions
+// added, as JSON text.
 // robotforms_ui() lists what the player can touch: every button a touch on its
 // centre reaches (with its label) and the joystick pad, as rectangles of the reference canvas (origin
 // bottom-left), with the canvas's reference size, so the page's scale is applied by
@@ -31,6 +32,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* robotforms_state() {
         const glm::vec3 p = player->transform().position();
         state["player"] = {p.x, p.y, p.z};
     }
+    nlohmann::json enemies = nlohmann::json::array();
+    for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) {
+        const glm::vec3 p = enemy->transform().position();
+        enemies.push_back({p.x, p.y, p.z});
+    }
+    state["enemies"] = enemies;
     text = state.dump();
     return text.c_str();
 }

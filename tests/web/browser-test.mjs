@@ -214,6 +214,16 @@ async function main() {
     check('the joystick moves the robot', pad !== null && moved > 0.5,
           `moved ${moved.toFixed(2)} m from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
 
+    // Enemies find their way over the level's navigation mesh: one of them walks.
+    const firstSeen = (await state(page)).enemies || [];
+    const walked = await waitFor('an enemy to move', async () => {
+      const now = (await state(page)).enemies || [];
+      const far = Math.max(0, ...now.map((p, i) => firstSeen[i] ? Math.hypot(p[0] - firstSeen[i][0], p[2] - firstSeen[i][2]) : 0));
+      return far > 1 ? far : null;
+    }, 20).catch(() => null);
+    check('enemies move over the navigation mesh', walked !== null,
+          walked !== null ? `one moved ${walked.toFixed(1)} m of ${firstSeen.length}` : `${firstSeen.length} enemies, none moved`);
+
     const colours = await picture(page, path.join(shots, 'level.png'));
     check('a screenshot shows the level', colours > 30, `${colours} colours in ${path.join(shots, 'level.png')}`);
 

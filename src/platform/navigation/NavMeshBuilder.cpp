@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace rf {
 
@@ -23,6 +25,19 @@ void NavGeometry::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm:
 }
 
 namespace {
+
+// Rasterizing reports failure (out of memory, a bad span) in the Recast the native
+// build links; the older Recast the browser build compiles returns nothing and so
+// cannot fail that way.
+template <typename... Args>
+bool RasterizeTriangles(Args&&... args) {
+    if constexpr (std::is_void_v<decltype(rcRasterizeTriangles(std::forward<Args>(args)...))>) {
+        rcRasterizeTriangles(std::forward<Args>(args)...);
+        return true;
+    } else {
+        return rcRasterizeTriangles(std::forward<Args>(args)...);
+    }
+}
 
 struct FreeHeightfield {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -138,7 +153,7 @@ std::vector<unsigned char> NavMeshBuilder::BuildTile(int tx, int tz) const {
         return {};
     std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb))
+    if (!RasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb))
         return {};
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
