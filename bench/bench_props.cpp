@@ -80,11 +80,13 @@ BENCHMARK(BM_PropsPhysicsStep)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->ArgN
 void BM_PropsGather(benchmark::State& state) {
     Props level(static_cast<int>(state.range(0)));
     size_t meshes = 0;
+    SceneBatches frame;  // as the renderer keeps it from frame to frame
     for (auto _ : state) {
         state.PauseTiming();
         level.Move();
         state.ResumeTiming();
-        meshes = SceneBatches::Collect({0, 10, -40}).MeshCount();
+        frame.CollectInto({0, 10, -40});
+        meshes = frame.MeshCount();
     }
     state.counters["meshes"] = static_cast<double>(meshes);
 }

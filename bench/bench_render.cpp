@@ -119,7 +119,11 @@ void RenderRounds(benchmark::State& state, Engine& engine, ManualClock& manual, 
             if (!flat) logic += engine.timings().logic;
         }
     }
+    // One more frame with our shading, so that the picture left (a screenshot) and the
+    // counters are ours, not the floor's.
     renderer.floorShading = false;
+    manual.Advance(1.0 / 60.0);
+    engine.Tick();
     const auto frames = static_cast<double>(state.iterations());
     state.counters["logic_ms"] = logic / frames;
     state.counters["render_ms"] = ours / frames;

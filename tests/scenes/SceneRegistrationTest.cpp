@@ -4,10 +4,14 @@
 #include "platform/render/DrawRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/packages/MiniMap.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRegistry.h"
 #include "scenes/GameScenes.h"
 #include "support/TestWorld.h"
@@ -59,6 +63,11 @@ TEST_P(SceneRegistrationTest, WhatIsOnTheScreenIsListedWithItsSystem) {
     ExpectListedExactlyWhileLive(objects, ui.canvases, "canvas");
     ExpectListedExactlyWhileLive(objects, ui.buttons, "button");
     ExpectListedExactlyWhileLive(objects, ui.images, "image");
+    ExpectListedExactlyWhileLive(objects, ui.rects, "rectangle");
+    ExpectListedExactlyWhileLive(objects, ui.rawImages, "raw image");
+    ExpectListedExactlyWhileLive(objects, ui.texts, "text");
+    ExpectListedExactlyWhileLive(objects, ui.maps, "minimap");
+    ExpectListedExactlyWhileLive(objects, ui.markers, "map marker");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, SceneRegistrationTest,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace rf {
@@ -62,6 +63,7 @@ public:
         Place(slot, this, items_.size());
         items_.push_back(&item);
         slots_.push_back(&slot);
+        ++revision_;
     }
     void Remove(ActiveSlot& slot) override {
         if (!slot.listed()) return;
@@ -74,18 +76,24 @@ public:
         items_.pop_back();
         slots_.pop_back();
         Place(slot, nullptr, 0);
+        ++revision_;
     }
     void Clear() {
         for (ActiveSlot* s : slots_) Place(*s, nullptr, 0);
         items_.clear();
         slots_.clear();
+        ++revision_;
     }
     // The members, in no promised order.
     const std::vector<T*>& items() const { return items_; }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
+    // Counts every change of membership, so that what a system derives from the set
+    // can be kept until the set changes.
+    std::uint64_t revision() const { return revision_; }
 
 private:
+    std::uint64_t revision_ = 0;
     std::vector<T*> items_;
     std::vector<ActiveSlot*> slots_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace rf {
 
@@ -11,12 +12,18 @@ void MiniMap::LateUpdate() {
 
 std::vector<MiniMapMarker*> MiniMap::VisibleMarkers() const {
     std::vector<MiniMapMarker*> shown;
-    Engine::Current().ForEachLiveComponent([&](Component& c) {
-        if (auto* marker = dynamic_cast<MiniMapMarker*>(&c); marker && marker->IsShown())
-            shown.push_back(marker);
-    });
+    for (MiniMapMarker* marker : UiRegistry::Get().markers.items())
+        if (marker->IsShown()) shown.push_back(marker);
     return shown;
 }
+
+void MiniMap::OnEnable() { UiRegistry::Get().maps.Add(*this, uiSlot_); }
+
+void MiniMap::OnDisable() { uiSlot_.Leave(); }
+
+void MiniMapMarker::OnEnable() { UiRegistry::Get().markers.Add(*this, uiSlot_); }
+
+void MiniMapMarker::OnDisable() { uiSlot_.Leave(); }
 
 void MiniMapMarker::Remove() {
     if (removed_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -23,13 +24,18 @@ public:
     GameObject* Target() const { return target.Get(); }
     glm::vec3 center() const { return center_; }
 
-    // The markers of the scene that are shown on the map now.
+    // The markers of the scene that are shown on the map now (from the interface's
+    // list of markers, in no promised order).
     std::vector<MiniMapMarker*> VisibleMarkers() const;
 
     void LateUpdate() override;
+    // Drawn by the interface exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     glm::vec3 center_{0.f};
+    ActiveSlot uiSlot_;
 };
 
 // A marker of the minimap package: an icon drawn on the map at its object's place.
@@ -47,7 +53,12 @@ public:
     // Shown, not removed, and its object active and the component enabled.
     bool IsShown() const;
 
+    // In the interface's list of markers exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    ActiveSlot uiSlot_;
     bool visible_ = true;
     bool removed_ = false;
 };

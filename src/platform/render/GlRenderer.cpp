@@ -58,8 +58,18 @@ float UvSize(PrimitiveShape shape) {
 
 struct Program {
     GLuint id = 0;
+    GLint uvSize = -1;  // where the program takes it (a pattern's): -1 when it does not
     GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
 };
+
+// The lit solids' program variants: index bit 0 for shapes with flat faces only, bit 1
+// for solids with a pattern.
+constexpr int kMeshVariants = 4;
+constexpr const char* kMeshDefines[kMeshVariants] = {
+    "", "#define FLAT_FACES\n", "#define PATTERNED\n", "#define FLAT_FACES\n#define PATTERNED\n"};
+int MeshVariant(const MeshDraw& d) {
+    return (MeshDraws::FlatFaced(d.shape) ? 1 : 0) | (d.patterned ? 2 : 0);
+}
 
 struct View {
     glm::mat4 view{1.f}, projection{1.f};
@@ -71,7 +81,8 @@ struct View {
 
 struct GlRenderer::Impl {
     GlProfile profile = GlProfile::Desktop;
-    Program mesh, flatMesh, sky, sprite, lines;
+    std::array<Program, kMeshVariants> mesh;
+    Program flatMesh, sky, sprite, lines;
     GLuint instanceBuffer = 0, spriteBuffer = 0, spriteCorners = 0, spriteVao = 0;
     GLuint lineBuffer = 0, lineVao = 0, emptyVao = 0;
     // Each shape at each level of detail (shapes with one level fill the first).
@@ -109,8 +120,10 @@ struct GlRenderer::Impl {
             if (b) glDeleteBuffers(1, &b);
         for (GLuint v : {spriteVao, lineVao, emptyVao})
             if (v) glDeleteVertexArrays(1, &v);
-        for (const Program* p : {&mesh, &flatMesh, &sky, &sprite, &lines})
+        for (const Program* p : {&flatMesh, &sky, &sprite, &lines})
             if (p->id) glDeleteProgram(p->id);
+        for (const Program& p : mesh)
+            if (p.id) glDeleteProgram(p.id);
     }
 
     void DropTargets() {
@@ -179,25 +192,34 @@ struct GlRenderer::Impl {
         return v;
     }
 
-    const Program& SolidProgram() const { return floorShading ? flatMesh : mesh; }
+    const Program& SolidProgram(const MeshDraw& d) const {
+        return floorShading ? flatMesh : mesh[static_cast<size_t>(MeshVariant(d))];
+    }
 
     void SetLights(const View& v, float fogFar) {
         const RenderSettings& settings = RenderSettings::Get();
         const glm::vec3 toSun = -glm::normalize(settings.sunDirection);
-        const Program& p = SolidProgram();
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(v.ViewProjection()));
-        if (floorShading) return;
-        glUniform3fv(mesh.Uniform("uToSun"), 1, glm::value_ptr(toSun));
+        const glm::mat4 viewProjection = v.ViewProjection();
+        if (floorShading) {
+            glUseProgram(flatMesh.id);
+            glUniformMatrix4fv(flatMesh.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(viewProjection));
+            return;
+        }
         const glm::vec3 sun = settings.sunColor * settings.sunIntensity;
-        glUniform3fv(mesh.Uniform("uSunColor"), 1, glm::value_ptr(sun));
-        glUniform3fv(mesh.Uniform("uAmbientSky"), 1, glm::value_ptr(settings.ambientSky));
-        glUniform3fv(mesh.Uniform("uAmbientGround"), 1, glm::value_ptr(settings.ambientGround));
-        glUniform3fv(mesh.Uniform("uEye"), 1, glm::value_ptr(v.eye));
         const glm::vec3 fog(RenderSettings::skybox().patternColor);
-        glUniform3fv(mesh.Uniform("uFogColor"), 1, glm::value_ptr(fog));
-        glUniform1f(mesh.Uniform("uFogFar"), fogFar);
+        for (const Program& p : mesh) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(viewProjection));
+            glUniform3fv(p.Uniform("uToSun"), 1, glm::value_ptr(toSun));
+            glUniform3fv(p.Uniform("uSunColor"), 1, glm::value_ptr(sun));
+            glUniform3fv(p.Uniform("uAmbientSky"), 1, glm::value_ptr(settings.ambientSky));
+            glUniform3fv(p.Uniform("uAmbientGround"), 1, glm::value_ptr(settings.ambientGround));
+            glUniform3fv(p.Uniform("uEye"), 1, glm::value_ptr(v.eye));
+            glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(fog));
+            glUniform1f(p.Uniform("uFogFar"), fogFar);
+        }
     }
 
     void DrawSky(const View& v) {
@@ -230,8 +252,13 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(drawInstances.size() * sizeof(MeshInstance)),
                      drawInstances.data(), GL_STREAM_DRAW);
-        const GLint uvSize = SolidProgram().Uniform("uUvSize");
+        GLuint current = 0;
         for (const MeshDraw& d : draws) {
+            const Program& program = SolidProgram(d);
+            if (program.id != current) {
+                glUseProgram(program.id);
+                current = program.id;
+            }
             const auto& levels = meshes[static_cast<size_t>(d.shape)];
             const GpuMesh& gpu = levels[static_cast<size_t>(d.detail)].vao ? levels[static_cast<size_t>(d.detail)]
                                                                            : levels[0];
@@ -247,7 +274,7 @@ struct GlRenderer::Impl {
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             PointInstances(d.first);
-            if (uvSize >= 0) glUniform1f(uvSize, UvSize(d.shape));
+            if (program.uvSize >= 0) glUniform1f(program.uvSize, UvSize(d.shape));
             glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(d.count));
             ++stats.drawCalls;
@@ -322,7 +349,7 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
 
-        frame = SceneBatches::Collect(v.eye);
+        frame.CollectInto(v.eye);
         SetLights(v, kFogFar);
         DrawBatches(frame.opaque, true);
         if (settings.drawSky) DrawSky(v);
@@ -369,8 +396,12 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         SetLights(v, 1e6f);
         const DetailView near = detailView;
-        detailView = {};  // the map is small: its round solids at full detail, few of them
-        DrawBatches(frame.opaque, false);
+        // The map is small (a robot is a pixel or two across): its round solids at the
+        // lowest detail, their back faces culled as in the view (the map's turn of the
+        // axes is a mirror, as the view's is, so outside faces wind the same way).
+        detailView = {};
+        detailView.fixedDetail = PrimitiveMesh::kDetailLevels - 1;
+        DrawBatches(frame.opaque, true);
         detailView = near;
         glDisable(GL_DEPTH_TEST);
         glViewport(0, 0, width, height);
@@ -415,11 +446,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
     auto impl = std::make_unique<Impl>();
     impl->profile = profile;
     for (auto [program, source] :
-         {std::pair{&impl->mesh, &shaders::kMesh}, std::pair{&impl->flatMesh, &shaders::kFlatMesh},
-          std::pair{&impl->sky, &shaders::kSky},
+         {std::pair{&impl->flatMesh, &shaders::kFlatMesh}, std::pair{&impl->sky, &shaders::kSky},
           std::pair{&impl->sprite, &shaders::kSprite}, std::pair{&impl->lines, &shaders::kLines}}) {
         program->id = CompileProgram(*source, profile);
         if (!program->id) return nullptr;
+    }
+    for (int v = 0; v < kMeshVariants; ++v) {
+        Program& program = impl->mesh[static_cast<size_t>(v)];
+        program.id = CompileProgram(shaders::kMesh, profile, kMeshDefines[v]);
+        if (!program.id) return nullptr;
+        program.uvSize = program.Uniform("uUvSize");
     }
     glGenBuffers(1, &impl->instanceBuffer);
     for (int s = 0; s < kShapeCount; ++s) {

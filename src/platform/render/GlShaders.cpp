@@ -15,7 +15,10 @@ namespace shaders {
 // pixel, on the round shapes a shade of difference. What a pixel still pays for is
 // its material's pattern (none for most solids) and the fog, taken from the squared
 // distance to the eye (no square root). The per-solid values are flat: nothing to
-// interpolate across a triangle.
+// interpolate across a triangle. Each pixel pays only for what its solid has: the
+// program is built in variants (PATTERNED: the pattern and its coordinates; FLAT_FACES:
+// shapes whose every face is flat, cubes, planes and quads, whose light is one value
+// per face and so not interpolated either).
 const GlProgramSource kMesh{"mesh", R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,8 +38,14 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uEye;
 out vec3 vToEye;
+#ifdef PATTERNED
 out vec2 vUv;
+#endif
+#ifdef FLAT_FACES
+flat out vec3 vLight;
+#else
 out vec3 vLight;
+#endif
 flat out vec4 vColor;
 flat out vec4 vPatternColor;
 flat out vec2 vParams;
@@ -48,12 +57,14 @@ void main() {
     if (dot(n, vToEye) < 0.0) n = -n;
     float sun = max(dot(n, uToSun), 0.0);
     vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * sun;
+#ifdef PATTERNED
     // Texture coordinates from the face's own plane: the two local axes across the
     // direction it faces, one texture unit across the shape.
     vec3 an = abs(aNormal);
     vec2 local = an.x >= max(an.y, an.z) ? aPosition.zy
                : (an.y >= an.z ? aPosition.xz : aPosition.xy);
     vUv = (local / uUvSize + 0.5) * iUv.zw + iUv.xy;
+#endif
     vColor = iColor;
     vPatternColor = iPatternColor;
     vParams = iParams.xy;
@@ -62,8 +73,14 @@ void main() {
 )",
                             R"(
 in vec3 vToEye;
+#ifdef PATTERNED
 in vec2 vUv;
+#endif
+#ifdef FLAT_FACES
+flat in vec3 vLight;
+#else
 in vec3 vLight;
+#endif
 flat in vec4 vColor;
 flat in vec4 vPatternColor;
 flat in vec2 vParams;
@@ -72,6 +89,7 @@ uniform float uFogFar;
 out vec4 fragColor;
 // A hash of a lattice point by multiplies and fractions only (a sine costs a software
 // renderer far more), for the value noise of grass and the like.
+#ifdef PATTERNED
 float hash(vec2 p) {
     vec3 q = fract(vec3(p.xyx) * 0.1031);
     q += dot(q, q.yzx + 33.33);
@@ -90,9 +108,12 @@ float pattern(float kind, vec2 uv) {
     if (kind < 3.5) return noise(uv * 8.0) * 0.65 + noise(uv * 16.0) * 0.35;
     return clamp(uv.y, 0.0, 1.0);
 }
+#endif
 void main() {
     vec4 base = vColor;
+#ifdef PATTERNED
     if (vParams.x > 0.5) base = mix(vColor, vec4(vPatternColor.rgb, vColor.a), pattern(vParams.x, vUv));
+#endif
     vec3 colour = vParams.y > 0.5 ? base.rgb : base.rgb * vLight;
     // The square of (distance / far), at most 1.
     float fog = min(dot(vToEye, vToEye) / (uFogFar * uFogFar), 1.0);
@@ -239,8 +260,8 @@ GLuint Compile(GLenum type, const std::string& source, const char* name) {
 
 }  // namespace
 
-unsigned CompileProgram(const GlProgramSource& source, GlProfile profile) {
-    const std::string header = ShaderHeader(profile);
+unsigned CompileProgram(const GlProgramSource& source, GlProfile profile, const char* defines) {
+    const std::string header = std::string(ShaderHeader(profile)) + defines;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, header + source.vertex, source.name);
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, header + source.fragment, source.name);
     if (!vertex || !fragment) {

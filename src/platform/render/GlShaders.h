@@ -34,8 +34,10 @@ const char* ShaderHeader(GlProfile profile);
 // The version string Dear ImGui's renderer wants for the profile.
 const char* ImGuiGlslVersion(GlProfile profile);
 
-// Compiles and links a program for the profile; 0 (with a log line naming the
-// program) when it does not compile or link.
-unsigned CompileProgram(const GlProgramSource& source, GlProfile profile);
+// Compiles and links a program for the profile, with `defines` (lines of "#define
+// NAME") after the version line; 0 (with a log line naming the program) when it does
+// not compile or link.
+unsigned CompileProgram(const GlProgramSource& source, GlProfile profile,
+                        const char* defines = "");
 
 }  // namespace rf

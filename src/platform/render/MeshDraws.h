@@ -17,6 +17,7 @@ struct MeshDraw {
     int detail = 0;
     bool culled = false;    // closed shape: its back faces are not drawn
     bool mirrored = false;  // an odd number of negative scales: its triangles wind the other way
+    bool patterned = false; // some of its solids have a pattern (the program that draws one)
     size_t first = 0;       // into the instance list
     size_t count = 0;
 };
@@ -25,11 +26,13 @@ struct MeshDraw {
 struct DetailView {
     glm::vec3 eye{0.f};
     float pixelsPerUnit = 0.f;  // on screen, of one metre one metre away (0: full detail always)
+    int fixedDetail = -1;       // 0 or more: every round solid at this level (a small map)
 };
 
 // Plans the draw calls of a frame's batches. Opaque batches (`split`) are split by
 // level of detail (the round shapes by the size they cover on screen) and by mirror;
-// closed shapes are culled. Others (the see-through ones, drawn back to front) stay
+// closed shapes are culled; solids with a pattern are drawn apart from plain ones
+// (a plain solid's pixels need no pattern). Others (the see-through ones, drawn back to front) stay
 // one draw each, unculled, in their order. The instances are laid out in `instances`
 // in draw order.
 class MeshDraws {
@@ -42,6 +45,9 @@ public:
     // The level of detail of one solid of a round shape.
     static int DetailOf(const MeshInstance& instance, const DetailView& view);
     static bool Closed(PrimitiveShape shape);
+    // Every face flat (cubes, planes, quads): one light per face.
+    static bool FlatFaced(PrimitiveShape shape);
+    static bool Patterned(const MeshInstance& instance) { return instance.params.x > 0.5f; }
 };
 
 }  // namespace rf

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/PrimitiveShape.h"
+#include "platform/render/SceneBatches.h"
 
 #include <glm/glm.hpp>
 
@@ -28,10 +29,9 @@ public:
 private:
     friend struct SceneBatches;
     ActiveSlot drawSlot_;
-    // The world pose the kept normal matrix was made for (its transform's serial).
+    // The world pose the kept instance's matrices were made for (its transform's serial).
     std::uint64_t drawnSerial_ = ~0ull;
-    glm::mat4 drawnModel_{1.f};
-    glm::mat3 drawnNormal_{1.f};
+    MeshInstance drawn_;
 };
 
 }  // namespace rf

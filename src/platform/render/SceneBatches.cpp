@@ -20,17 +20,13 @@ namespace {
 
 constexpr int kShapeCount = static_cast<int>(PrimitiveShape::Quad) + 1;
 
-MeshInstance InstanceOf(const glm::mat4& model, const glm::mat3& n, const Material& m) {
-    MeshInstance i;
-    i.model = model;
-    i.normal0 = glm::vec4(n[0], 0.f);
-    i.normal1 = glm::vec4(n[1], 0.f);
-    i.normal2 = glm::vec4(n[2], 0.f);
+// The material's part of a solid's instance (its matrices are kept apart, made again
+// only when it moves).
+void PaintInstance(MeshInstance& i, const Material& m) {
     i.color = m.color;
     i.patternColor = m.patternColor;
     i.uv = {m.textureOffset, m.textureScale};
     i.params = {static_cast<float>(m.pattern), m.unlit ? 1.f : 0.f, 0.f, 0.f};
-    return i;
 }
 
 bool IsUnder(const Transform* inner, const Transform* outer) {
@@ -60,52 +56,82 @@ void AddShadow(const BlobShadow& blob, std::vector<SpriteInstance>& out) {
 
 SceneBatches SceneBatches::Collect(glm::vec3 eye) {
     SceneBatches frame;
+    frame.CollectInto(eye);
+    return frame;
+}
+
+void SceneBatches::CollectInto(glm::vec3 eye) {
     std::array<std::vector<MeshInstance>, kShapeCount> byShape;
+    // Last frame's lists lend their storage to this frame's.
+    for (MeshBatch& b : opaque) spare_.push_back(std::move(b.instances));
+    for (MeshBatch& b : seeThrough) spare_.push_back(std::move(b.instances));
+    opaque.clear();
+    seeThrough.clear();
+    particles.clear();
+    shadows.clear();
+    for (auto& list : byShape) {
+        if (spare_.empty()) break;
+        list = std::move(spare_.back());
+        spare_.pop_back();
+        list.clear();
+    }
     struct Far {
         float distance;
         PrimitiveShape shape;
-        MeshInstance instance;
+        const MeshInstance* instance;
     };
-    std::vector<Far> seeThrough;
+    std::vector<Far> seeThroughSolids;
     // What is drawn registers itself while it is active (DrawRegistry): no walk of
     // the scene and no search of each object's components. A mesh whose transform did
-    // not move keeps its normal matrix from the frame it last moved in.
+    // not move keeps its matrices from the frame it last moved in.
     const DrawRegistry& drawn = DrawRegistry::Get();
     for (MeshRenderer* mesh : drawn.meshes.items()) {
         if (mesh->material.color.w <= 0.f) continue;
         const Transform& t = mesh->transform();
+        MeshInstance& instance = mesh->drawn_;
         if (mesh->drawnSerial_ != t.worldSerial()) {
             mesh->drawnSerial_ = t.worldSerial();
-            mesh->drawnModel_ = t.localToWorldMatrix();
-            const glm::mat3 linear(mesh->drawnModel_);
+            instance.model = t.localToWorldMatrix();
+            const glm::mat3 linear(instance.model);
             // A zero scale leaves nothing to see, and no normals to light.
-            mesh->drawnNormal_ = std::abs(glm::determinant(linear)) > 1e-12f
-                                     ? glm::transpose(glm::inverse(linear))
-                                     : glm::mat3(1.f);
+            const glm::mat3 n = std::abs(glm::determinant(linear)) > 1e-12f
+                                    ? glm::transpose(glm::inverse(linear))
+                                    : glm::mat3(1.f);
+            instance.normal0 = glm::vec4(n[0], 0.f);
+            instance.normal1 = glm::vec4(n[1], 0.f);
+            instance.normal2 = glm::vec4(n[2], 0.f);
         }
-        MeshInstance instance = InstanceOf(mesh->drawnModel_, mesh->drawnNormal_, mesh->material);
+        PaintInstance(instance, mesh->material);
         if (mesh->material.color.w >= 1.f)
             byShape[static_cast<size_t>(mesh->shape)].push_back(instance);
         else
-            seeThrough.push_back({glm::length(glm::vec3(mesh->drawnModel_[3]) - eye), mesh->shape,
-                                  instance});
+            seeThroughSolids.push_back(
+                {glm::length(glm::vec3(instance.model[3]) - eye), mesh->shape, &instance});
     }
     for (const ParticleSystem* fx : drawn.particles.items())
         for (const Particle& p : fx->particles())
-            frame.particles.push_back({{p.position, fx->SizeOf(p)}, fx->ColorOf(p)});
-    for (const BlobShadow* blob : drawn.shadows.items()) AddShadow(*blob, frame.shadows);
-    for (int s = 0; s < kShapeCount; ++s)
-        if (!byShape[static_cast<size_t>(s)].empty())
-            frame.opaque.push_back(
-                {static_cast<PrimitiveShape>(s), std::move(byShape[static_cast<size_t>(s)])});
-    std::stable_sort(seeThrough.begin(), seeThrough.end(),
-                     [](const Far& a, const Far& b) { return a.distance > b.distance; });
-    for (const Far& f : seeThrough) {
-        if (frame.seeThrough.empty() || frame.seeThrough.back().shape != f.shape)
-            frame.seeThrough.push_back({f.shape, {}});
-        frame.seeThrough.back().instances.push_back(f.instance);
+            particles.push_back({{p.position, fx->SizeOf(p)}, fx->ColorOf(p)});
+    for (const BlobShadow* blob : drawn.shadows.items()) AddShadow(*blob, shadows);
+    for (int s = 0; s < kShapeCount; ++s) {
+        auto& list = byShape[static_cast<size_t>(s)];
+        if (!list.empty())
+            opaque.push_back({static_cast<PrimitiveShape>(s), std::move(list)});
+        else if (list.capacity() > 0)
+            spare_.push_back(std::move(list));
     }
-    return frame;
+    std::stable_sort(seeThroughSolids.begin(), seeThroughSolids.end(),
+                     [](const Far& a, const Far& b) { return a.distance > b.distance; });
+    for (const Far& f : seeThroughSolids) {
+        if (seeThrough.empty() || seeThrough.back().shape != f.shape) {
+            seeThrough.push_back({f.shape, {}});
+            if (!spare_.empty()) {
+                seeThrough.back().instances = std::move(spare_.back());
+                spare_.pop_back();
+                seeThrough.back().instances.clear();
+            }
+        }
+        seeThrough.back().instances.push_back(*f.instance);
+    }
 }
 
 int SceneBatches::DrawCalls(bool withSky) const {

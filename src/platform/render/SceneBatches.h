@@ -47,10 +47,17 @@ struct SceneBatches {
     std::vector<SpriteInstance> shadows;
 
     static SceneBatches Collect(glm::vec3 eye);
+    // The same into this frame's lists, which keep their storage from the last frame
+    // (a renderer gathers every frame into the same batches).
+    void CollectInto(glm::vec3 eye);
     // Draw calls of the scene: the sky, the batches, and a call each for particles
     // and shadows when there are any.
     int DrawCalls(bool withSky) const;
     size_t MeshCount() const;
+
+private:
+    // The opaque lists of the shapes not drawn last frame, kept for their storage.
+    std::vector<std::vector<MeshInstance>> spare_;
 };
 
 }  // namespace rf

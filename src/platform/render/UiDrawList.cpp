@@ -9,6 +9,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiRegistry.h"
 
@@ -29,6 +31,8 @@ constexpr glm::vec4 kToastBox{0.12f, 0.12f, 0.14f, 0.92f};
 struct Walk {
     std::vector<UiDrawItem>& out;
     const Button* hovered;
+    UiRegistry& ui;
+    Rect canvas = RectTransform::CanvasRect();
 
     void Fill(Rect rect, glm::vec4 color, const std::string& sprite = {}, float heading = 0.f) {
         if (color.w <= 0.f || rect.width <= 0.f || rect.height <= 0.f) return;
@@ -67,45 +71,50 @@ struct Walk {
         }
     }
 
-    void Visit(GameObject& object) {
+    // Draws the object's elements and its children's. `parent` is the rectangle the
+    // object lays out in: its parent's element, or the whole canvas. The parts of each
+    // object come from the interface's registry, never from a search of components.
+    void Visit(GameObject& object, const Rect& parent) {
         if (!object.activeInHierarchy()) return;
-        if (const auto* rt = object.GetComponent<RectTransform>()) {
-            const Rect rect = rt->WorldRect();
-            const Button* button = object.GetComponent<Button>();
-            for (const Image* image : object.GetComponents<Image>()) {
-                if (!image->enabled()) continue;
+        Rect inner = canvas;
+        if (const UiRegistry::Node* node = ui.NodeOf(object); node && node->rect) {
+            const Rect rect = node->canvas ? canvas : node->rect->RectIn(parent);
+            inner = rect;
+            const Button* button = node->button;
+            for (const Image* image : node->images) {
                 Rect filled = rect;
                 filled.width *= image->fillAmount();
-                const bool tinted = button && button->enabled();
                 // A gear turns with its object (clockwise seen from the front).
                 const float turn = image->sprite == "gear" ? -object.transform().eulerAngles().z : 0.f;
                 Fill(filled,
-                     tinted ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
+                     button ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
                             : image->color,
                      image->sprite, turn);
             }
-            const MiniMap* map = object.GetComponent<MiniMap>();
-            for (const RawImage* raw : object.GetComponents<RawImage>()) {
-                if (!raw->enabled()) continue;
-                if (map && map->enabled())
-                    Map(rect, raw->color, *map);
-                else
-                    Fill(rect, raw->color);
+            if (!node->rawImages.empty()) {
+                const MiniMap* map = MapOn(object);
+                for (const RawImage* raw : node->rawImages) {
+                    if (map)
+                        Map(rect, raw->color, *map);
+                    else
+                        Fill(rect, raw->color);
+                }
             }
-            for (const Text* text : object.GetComponents<Text>())
-                if (text->enabled() && !text->text.empty() && text->color.w > 0.f)
+            for (const Text* text : node->texts)
+                if (!text->text.empty() && text->color.w > 0.f)
                     out.push_back({UiDrawItem::Kind::Label, rect, text->color, text->text,
                                    text->fontSize, text->alignment});
         }
-        for (Transform* child : object.transform().children()) Visit(child->gameObject());
+        for (Transform* child : object.transform().children()) Visit(child->gameObject(), inner);
+    }
+
+    // The enabled minimap on the object, if any (a scene has one or two).
+    const MiniMap* MapOn(const GameObject& object) const {
+        for (const MiniMap* map : ui.maps.items())
+            if (&map->gameObject() == &object) return map;
+        return nullptr;
     }
 };
-
-// A canvas inside another canvas is drawn with its parent's elements.
-bool IsRootCanvas(const Canvas& canvas) {
-    const Transform* parent = canvas.transform().parent();
-    return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
-}
 
 }  // namespace
 
@@ -124,9 +133,12 @@ std::vector<UiDrawItem> UiDrawList::Collect(std::optional<glm::vec2> pointer) {
     };
     std::vector<Root> roots;
     // Objects kept across scene loads are drawn over the scene, as they are hit first.
-    for (Canvas* canvas : UiRegistry::Get().canvases.items()) {
+    UiRegistry& ui = UiRegistry::Get();
+    for (Canvas* canvas : ui.canvases.items()) {
         GameObject& object = canvas->gameObject();
-        if (!IsRootCanvas(*canvas)) continue;
+        // A canvas inside another canvas is drawn with its parent's elements.
+        const Transform* parent = canvas->transform().parent();
+        if (parent && ui.CanvasAbove(parent->gameObject())) continue;
         const int sceneRank = &object.scene() == &engine.persistentScene() ? 1 : 0;
         roots.push_back({{canvas->sortingOrder, sceneRank, static_cast<int>(object.sceneOrder())},
                          canvas});
@@ -135,8 +147,8 @@ std::vector<UiDrawItem> UiDrawList::Collect(std::optional<glm::vec2> pointer) {
               [](const Root& a, const Root& b) { return a.order < b.order; });
 
     std::vector<UiDrawItem> items;
-    Walk walk{items, pointer ? UiPointer::ButtonAt(*pointer) : nullptr};
-    for (const Root& root : roots) walk.Visit(root.canvas->gameObject());
+    Walk walk{items, pointer ? UiPointer::ButtonAt(*pointer) : nullptr, ui};
+    for (const Root& root : roots) walk.Visit(root.canvas->gameObject(), walk.canvas);
     // The toast on top of everything, low in the middle, as a phone shows it.
     if (const Toast* toast = Device::currentToast()) {
         const glm::vec2 screen = Canvas::ReferenceSize();

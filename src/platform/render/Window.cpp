@@ -18,13 +18,48 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
 #include <thread>
 
 namespace rf {
+namespace {
+
+// The work of each shown frame (from the end of one frame's wait to the start of the
+// next's), kept as a histogram of quarter milliseconds so that counting allocates
+// nothing; said at the window's end with --verbose.
+struct FrameTimes {
+    static constexpr int kBuckets = 400;  // up to 100 ms; longer ones in the last
+    std::array<int, kBuckets> work{}, render{};
+    int frames = 0;
+    std::chrono::steady_clock::time_point first{}, last{};
+
+    static void Add(std::array<int, kBuckets>& into, double ms) {
+        into[static_cast<size_t>(std::clamp(static_cast<int>(ms * 4.0), 0, kBuckets - 1))]++;
+    }
+    double Percentile(const std::array<int, kBuckets>& of, double p) const {
+        const int wanted = std::max(1, static_cast<int>(std::ceil(p * frames)));
+        int seen = 0;
+        for (int b = 0; b < kBuckets; ++b)
+            if ((seen += of[static_cast<size_t>(b)]) >= wanted) return (b + 0.5) / 4.0;
+        return kBuckets / 4.0;
+    }
+    void Say() const {
+        if (frames < 2) return;
+        const double seconds = std::chrono::duration<double>(last - first).count();
+        Log::Info(
+            "window: {} frames, {:.1f} a second; work per frame median {:.2f} ms, 95th "
+            "percentile {:.2f} ms; drawing median {:.2f} ms, 95th {:.2f} ms",
+            frames, seconds > 0 ? (frames - 1) / seconds : 0.0, Percentile(work, 0.5),
+            Percentile(work, 0.95), Percentile(render, 0.5), Percentile(render, 0.95));
+    }
+};
+
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -45,8 +80,11 @@ struct Window::Impl {
     bool cursorVisible = true;
     CursorLockMode cursorLock = CursorLockMode::None;
     std::chrono::steady_clock::time_point lastShown = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point nextFrame = lastShown;
+    FrameTimes times;
 
     ~Impl() {
+        times.Say();
         renderer.reset();  // its GL objects go while the context is still there
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -261,13 +299,26 @@ struct Window::Impl {
                                    std::chrono::steady_clock::now() - drawStart)
                                    .count();
             SDL_GL_SwapWindow(window);
+            const auto shown = std::chrono::steady_clock::now();
+            FrameTimes::Add(times.work,
+                            std::chrono::duration<double, std::milli>(shown - lastShown).count());
+            FrameTimes::Add(times.render, drawMilliseconds);
+            if (times.frames++ == 0) times.first = shown;
+            times.last = shown;
         }
-        // Without vsync (or with nothing shown) frames are held to about 60 a second
-        // rather than spinning the processor; a browser paces them itself.
+        // Without vsync (or with nothing shown) frames are held to 60 a second rather
+        // than spinning the processor; a browser paces them itself. The frames keep to
+        // a schedule of sixtieths (a wait's lateness is not added to the next frame);
+        // a frame that overran starts the schedule again from its end.
         if (Host::pacesFrames()) return;
         using namespace std::chrono;
         const auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / 60.0));
-        if (!vsync || minimized) std::this_thread::sleep_until(lastShown + frame);
+        if (!vsync || minimized) {
+            const auto now = steady_clock::now();
+            nextFrame += frame;
+            if (nextFrame < now) nextFrame = now;
+            std::this_thread::sleep_until(nextFrame);
+        }
         lastShown = steady_clock::now();
     }
 };

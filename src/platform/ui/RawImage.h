@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -13,6 +14,13 @@ class RawImage : public Component {
 public:
     std::string texture;
     glm::vec4 color{1.f};
+
+    // Drawn by the interface exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ActiveSlot uiSlot_;
 };
 
 }  // namespace rf

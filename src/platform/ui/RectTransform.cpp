@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace rf {
 
@@ -15,11 +16,18 @@ Rect RectTransform::CanvasRect() {
 }
 
 Rect RectTransform::WorldRect() const {
+    // An element on the screen is laid out from the interface's registry; one not
+    // shown (being built, or hidden) from its object's and its parents' components.
+    if (uiSlot_.listed()) return UiRegistry::Get().RectOf(gameObject());
     if (GetComponent<Canvas>()) return CanvasRect();
     Rect parent = CanvasRect();
     if (Transform* p = transform().parent())
         if (auto* parentRect = p->gameObject().GetComponent<RectTransform>())
             parent = parentRect->WorldRect();
+    return RectIn(parent);
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 origin = parent.min();
     const glm::vec2 span{parent.width, parent.height};
     const glm::vec2 lo = origin + anchorMin * span;
@@ -29,6 +37,10 @@ Rect RectTransform::WorldRect() const {
     const glm::vec2 corner = pivotAt - pivot * extent;
     return {corner.x, corner.y, extent.x, extent.y};
 }
+
+void RectTransform::OnEnable() { UiRegistry::Get().rects.Add(*this, uiSlot_); }
+
+void RectTransform::OnDisable() { uiSlot_.Leave(); }
 
 glm::vec2 RectTransform::size() const {
     const Rect r = WorldRect();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -22,7 +23,8 @@ struct Rect {
 // fractions of the parent rectangle, sizeDelta is what the element adds to the
 // anchored span, and anchoredPosition moves its pivot from the anchor point. An
 // element whose parent has no RectTransform (or one that carries a Canvas) lays
-// out against the whole reference canvas.
+// out against the whole reference canvas. On the screen (active objects), a disabled
+// RectTransform or Canvas component counts as none.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
@@ -32,10 +34,19 @@ public:
     glm::vec2 sizeDelta{100.f};
 
     Rect WorldRect() const;
+    // This element's rectangle laid out in `parent`, its parent's rectangle.
+    Rect RectIn(const Rect& parent) const;
     glm::vec2 size() const;
 
     // The rectangle of the whole reference canvas.
     static Rect CanvasRect();
+
+    // In the interface's list exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ActiveSlot uiSlot_;
 };
 
 }  // namespace rf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -19,6 +20,13 @@ public:
     Align alignment = Align::Center;
 
     void SetText(std::string value) { text = std::move(value); }
+
+    // Drawn by the interface exactly while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ActiveSlot uiSlot_;
 };
 
 }  // namespace rf

@@ -28,26 +28,27 @@ bool InFront(const Hit& a, const Hit& b) {
 
 }  // namespace
 
-// Only the registered pointer targets are looked at; the hierarchy is consulted for
-// the few under the point.
+// Only the registered pointer targets are looked at, with their rectangles, canvases
+// and buttons from the interface's registry; the hierarchy is consulted for the few
+// under the point.
 Button* UiPointer::ButtonAt(glm::vec2 point) {
     Engine& engine = Engine::Current();
+    UiRegistry& ui = UiRegistry::Get();
     Hit top;
     auto consider = [&](GameObject& o) {
         if (&o == top.object) return;
-        auto* rect = o.GetComponent<RectTransform>();
-        if (!rect || !rect->WorldRect().Contains(point)) return;
-        const Canvas* canvas = o.GetComponentInParent<Canvas>();
+        const UiRegistry::Node* node = ui.NodeOf(o);
+        if (!node || !node->rect || !ui.RectOf(o).Contains(point)) return;
+        const Canvas* canvas = ui.CanvasAbove(o);
         const Hit hit{&o, canvas ? canvas->sortingOrder : 0,
                       &o.scene() == &engine.persistentScene() ? 1 : 0};
         if (!top.object || InFront(hit, top)) top = hit;
     };
-    const UiRegistry& ui = UiRegistry::Get();
     for (Button* button : ui.buttons.items()) consider(button->gameObject());
     for (Image* image : ui.images.items())
         if (image->raycastTarget) consider(image->gameObject());
     if (!top.object) return nullptr;
-    Button* button = top.object->GetComponentInParent<Button>();
+    Button* button = ui.ButtonAbove(*top.object);
     return button && button->IsClickable() ? button : nullptr;
 }
 

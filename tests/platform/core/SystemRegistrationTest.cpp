@@ -1,4 +1,5 @@
 #include "platform/core/GameObject.h"
+#include "platform/packages/MiniMap.h"
 #include "platform/render/DrawRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -7,6 +8,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRegistry.h"
 #include "support/TestWorld.h"
 
@@ -45,6 +49,16 @@ const Member kMembers[] = {
      [] { return Listed(UiRegistry::Get().buttons); }},
     {"Image", [](GameObject& o) -> Component& { return o.AddComponent<Image>(); },
      [] { return Listed(UiRegistry::Get().images); }},
+    {"RectTransform", [](GameObject& o) -> Component& { return o.AddComponent<RectTransform>(); },
+     [] { return Listed(UiRegistry::Get().rects); }},
+    {"RawImage", [](GameObject& o) -> Component& { return o.AddComponent<RawImage>(); },
+     [] { return Listed(UiRegistry::Get().rawImages); }},
+    {"Text", [](GameObject& o) -> Component& { return o.AddComponent<Text>(); },
+     [] { return Listed(UiRegistry::Get().texts); }},
+    {"MiniMap", [](GameObject& o) -> Component& { return o.AddComponent<MiniMap>(); },
+     [] { return Listed(UiRegistry::Get().maps); }},
+    {"MiniMapMarker", [](GameObject& o) -> Component& { return o.AddComponent<MiniMapMarker>(); },
+     [] { return Listed(UiRegistry::Get().markers); }},
 };
 
 class SystemRegistrationTest : public ::testing::TestWithParam<Member> {

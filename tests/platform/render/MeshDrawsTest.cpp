@@ -1,4 +1,5 @@
 #include "platform/render/AutoRenderScale.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshDraws.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "support/CaseName.h"
@@ -87,6 +88,32 @@ TEST(MeshDrawsTest, PlansEachInstanceOnceInDrawsOfOneDetailAndTurn) {
     EXPECT_FALSE(draws[0].culled);
     EXPECT_EQ(draws[0].count, 4u);
     EXPECT_EQ(instances[1].color.z, 100.f);  // the batch's own order
+}
+
+// A plain solid is drawn by the program without the pattern: a patterned solid among
+// plain ones must get a draw (and a program) of its own, or it loses its pattern; a
+// see-through batch, drawn as one, takes the patterned program when any solid has one.
+// A small map draws its round solids at the detail it asks for.
+TEST(MeshDrawsTest, PatternedSolidsAreDrawnApartFromPlainOnes) {
+    MeshInstance striped = At({0, 0, 7});
+    striped.params.x = static_cast<float>(TexturePattern::Stripes);
+    MeshBatch boxes{PrimitiveShape::Cube, {At({0, 0, 5}), striped, At({0, 0, 9})}};
+    std::vector<MeshInstance> instances;
+    std::vector<MeshDraw> draws;
+    MeshDraws::Plan({boxes}, true, kView, instances, draws);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FALSE(draws[0].patterned);
+    EXPECT_EQ(draws[0].count, 2u);
+    EXPECT_TRUE(draws[1].patterned);
+    EXPECT_EQ(instances[draws[1].first].color.z, 7.f);
+
+    MeshDraws::Plan({boxes}, false, kView, instances, draws);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_TRUE(draws[0].patterned);
+
+    DetailView map;
+    map.fixedDetail = PrimitiveMesh::kDetailLevels - 1;
+    EXPECT_EQ(MeshDraws::DetailOf(At({0, 0, 1}, glm::vec3(50.f)), map), map.fixedDetail);
 }
 
 // Frames of a renderer whose frame time is `fixed` plus `pixels` at full scale times

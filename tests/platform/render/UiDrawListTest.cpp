@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 #include "support/UiBuilders.h"
@@ -78,6 +79,31 @@ TEST_F(UiDrawListTest, PaintsWhatIsShownBackToFront) {
     });
     EXPECT_THAT(Painted(), ElementsAre("fill 20 660 50 30", "fill 20 660 10 10",
                                        "fill 400 200 480 320", "text PAUSED"));
+}
+
+// The drawing keeps what it learnt of each object's parts from frame to frame: every
+// change of what is shown must still appear in the very next frame, and nothing
+// destroyed may be drawn (or read) again.
+TEST_F(UiDrawListTest, EachFrameShowsTheInterfaceAsItIsThen) {
+    Image* a = nullptr;
+    Image* b = nullptr;
+    world.Load("Level", [&] {
+        auto& hud = Canvas("Hud", 0);
+        a = &Picture("A", hud, {10, 10, 20, 20});
+        b = &Picture("B", hud, {40, 10, 20, 20});
+        b->SetEnabled(false);
+    });
+    EXPECT_THAT(Painted(), ElementsAre("fill 10 10 20 20"));
+    b->SetEnabled(true);
+    EXPECT_THAT(Painted(), ElementsAre("fill 10 10 20 20", "fill 40 10 20 20")) << "enabled";
+    a->gameObject().SetActive(false);
+    EXPECT_THAT(Painted(), ElementsAre("fill 40 10 20 20")) << "deactivated";
+    Caption(b->gameObject(), "LATE");
+    b->gameObject().GetComponent<RectTransform>()->anchoredPosition = {50, 10};
+    EXPECT_THAT(Painted(), ElementsAre("fill 50 10 20 20", "text LATE")) << "added and moved";
+    Destroy(&b->gameObject());
+    world.Step();
+    EXPECT_TRUE(Painted().empty()) << "destroyed";
 }
 
 TEST_F(UiDrawListTest, ButtonsShowWhetherTheyArePointedAtHeldOrUnusable) {
