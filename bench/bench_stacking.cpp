@@ -3,7 +3,10 @@
 // once on raw Bullet with the same settings, so that the layer's own cost is a ratio
 // of two rows of one run. Phase 0 times the first 3 s of the scene (180 steps), in
 // which the towers settle and go to sleep; phase 1 times 180 steps after that, with
-// every tower asleep. The counter is the mean cost of one step.
+// every tower asleep. The counter is the mean cost of one step. The timed steps of
+// both go through MeasuredSteps, never inlined, so that bench/count-instructions can
+// count them alone (ITERATIONS=1 bench/count-instructions build/rel/bench_stacking
+// BM_Stacking MeasuredSteps).
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +38,14 @@ glm::vec3 BoxPosition(int index) {
     const int level = index % kTowerHeight;
     return {(tower % kRow) * kSpacing, 0.5f + level, (tower / kRow) * kSpacing};
 }
+
+// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
+
+[[gnu::noinline]] void MeasuredSteps(const std::function<void()>& steps) { steps(); }
 
 void PerStep(benchmark::State& state, int asleep, int boxes) {
     state.SetLabel(state.range(1) == 0 ? "settling" : "asleep");
@@ -73,10 +86,12 @@ void BM_StackingLayer(benchmark::State& state) {
                 engine->Tick();
             }
         state.ResumeTiming();
-        for (int s = 0; s < kSteps; ++s) {
-            c->Advance(kStep);
-            engine->Tick();
-        }
+        MeasuredSteps([&] {
+            for (int s = 0; s < kSteps; ++s) {
+                c->Advance(kStep);
+                engine->Tick();
+            }
+        });
         state.PauseTiming();
         asleep = 0;
         for (Rigidbody* b : bodies) asleep += b->IsSleeping() ? 1 : 0;
@@ -88,6 +103,7 @@ void BM_StackingLayer(benchmark::State& state) {
 BENCHMARK(BM_StackingLayer)
     ->ArgsProduct({{200, 400}, {0, 1}})
     ->ArgNames({"boxes", "phase"})
+    ->Apply(FixedIterations)
     ->Unit(benchmark::kMillisecond);
 
 // The same world made directly, with the defaults our layer states.
@@ -143,7 +159,7 @@ void BM_StackingRawBullet(benchmark::State& state) {
         };
         if (state.range(1) == 1) step();
         state.ResumeTiming();
-        step();
+        MeasuredSteps(step);
         state.PauseTiming();
         asleep = 0;
         for (auto& b : bodies) asleep += b->isActive() ? 0 : 1;
@@ -156,6 +172,7 @@ void BM_StackingRawBullet(benchmark::State& state) {
 BENCHMARK(BM_StackingRawBullet)
     ->ArgsProduct({{200, 400}, {0, 1}})
     ->ArgNames({"boxes", "phase"})
+    ->Apply(FixedIterations)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -78,6 +78,7 @@ struct BodyRecord {
     BodyClass cls = BodyClass::Dynamic;
     bool shapeDirty = true;
     bool inWorld = false;
+    bool awake = true;  // Bullet's activation as the last step left it (dynamic bodies)
     int layer = 0;
     std::uint64_t stamp = 0;  // the transform's world serial last taken up
     glm::vec3 preVelocity{0.f};  // at the start of the last step, for contact speeds

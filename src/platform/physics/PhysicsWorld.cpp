@@ -134,6 +134,10 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextId = 1;
     std::uint32_t ignore[32];
     bool dirty = false;
+    // Whether the pairs held at rest by the last harvest may still be held without
+    // looking at their manifolds: false once anything woke or fell asleep, or the world
+    // changed (see Harvest).
+    bool holdsStale = true;
     float stepLength = 0.02f;
     PhysicsSettings settings;
 
@@ -210,6 +214,20 @@ struct PhysicsWorld::Impl {
     // points while bounds decide (Harvest clears trigger manifolds every step).
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
                              const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        // Only triggers have no contact response: every other pair goes straight on,
+        // at the cost of a check.
+        if (((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+             btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
+            btCollisionDispatcher::defaultNearCallback(pair, d, info);
+            return;
+        }
+        TriggerNearCallback(pair, d, info);
+    }
+
+    [[gnu::noinline]] static void TriggerNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                                      const btDispatcherInfo& info) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         Impl& impl = *static_cast<Dispatcher&>(d).impl;
@@ -334,6 +352,7 @@ struct PhysicsWorld::Impl {
 
     void Flush() {
         if (!dirty) return;
+        holdsStale = true;
         for (size_t i = 0; i < colliders.size(); ++i) {
             ColliderRecord& r = *colliders[i];
             if (!r.dirty) continue;
@@ -356,12 +375,14 @@ struct PhysicsWorld::Impl {
     }
 
     void ReAdd(btCollisionObject& o) {
+        holdsStale = true;
         world.removeCollisionObject(&o);
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
 
     void ReAdd(BodyRecord& b) {
         if (!b.inWorld) return;
+        holdsStale = true;
         world.removeRigidBody(b.rb.get());
         world.addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
@@ -409,8 +430,10 @@ struct PhysicsWorld::Impl {
         for (Transform* t : moved) {
             if (!t) continue;
             const auto* link = static_cast<const TransformLink*>(MoveList::DataOf(*t, MoveChannel::Physics));
-            if (link->body) movedBodies.push_back(link->body);
-            movedColliders.insert(movedColliders.end(), link->colliders.begin(), link->colliders.end());
+            // The step's own write-back of a body's pose is listed too; it is no move.
+            if (link->body && link->body->stamp != t->worldSerial()) movedBodies.push_back(link->body);
+            for (ColliderRecord* c : link->colliders)
+                if (!c->body || &c->body->body->transform() != t) movedColliders.push_back(c);
         }
         auto bySlot = [](const auto* a, const auto* b) { return a->slot < b->slot; };
         std::sort(movedBodies.begin(), movedBodies.end(), bySlot);
@@ -453,6 +476,7 @@ struct PhysicsWorld::Impl {
         const glm::vec3 p = c.desc.kind == ColliderKind::Mesh ? t.position()
                                                               : t.TransformPoint(c.desc.center);
         if (!c.body) {
+            holdsStale = true;  // what rests on it may come apart
             c.object->setWorldTransform(Pose(p, t.rotation()));
             world.updateSingleAabb(c.object.get());
             return;
@@ -476,6 +500,8 @@ struct PhysicsWorld::Impl {
             for (auto& b : bodies)
                 b->rb->setDamping(DampingFor(b->body->drag_, dt), DampingFor(b->body->angularDrag_, dt));
         }
+        // A sleeping body keeps the velocities it fell asleep with (WriteBack notes
+        // them): every change of a body's velocity wakes it.
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             if (b.cls != BodyClass::Dynamic) continue;
@@ -486,6 +512,7 @@ struct PhysicsWorld::Impl {
                 b.pendingAngularAcceleration = glm::vec3(0.f);
                 rb.activate(true);
             }
+            if (!rb.isActive()) continue;
             b.preVelocity = Glm(rb.getLinearVelocity());
             b.preAngularVelocity = Glm(rb.getAngularVelocity());
         }
@@ -495,12 +522,25 @@ struct PhysicsWorld::Impl {
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             if (b.cls == BodyClass::Static) continue;
-            if (b.cls == BodyClass::Dynamic && b.rb->isActive()) {
-                const btTransform& x = b.rb->getWorldTransform();
-                Transform& t = b.body->transform();
-                t.SetPositionAndRotation(Glm(x.getOrigin()), Glm(x.getRotation()));
-                b.stamp = t.worldSerial();
+            if (b.cls == BodyClass::Kinematic) {
+                if (!b.triggers.empty()) UpdateTriggers(b);
+                continue;
             }
+            btRigidBody& rb = *b.rb;
+            const bool active = rb.isActive();
+            if (active != b.awake) {
+                b.awake = active;
+                holdsStale = true;
+                if (!active) {
+                    b.preVelocity = Glm(rb.getLinearVelocity());
+                    b.preAngularVelocity = Glm(rb.getAngularVelocity());
+                }
+            }
+            if (!active) continue;  // asleep: it and its triggers stay where they are
+            const btTransform& x = rb.getWorldTransform();
+            Transform& t = b.body->transform();
+            t.SetPositionAndRotation(Glm(x.getOrigin()), Glm(x.getRotation()));
+            b.stamp = t.worldSerial();
             if (!b.triggers.empty()) UpdateTriggers(b);
         }
     }
@@ -527,57 +567,101 @@ struct PhysicsWorld::Impl {
         return b->cls == BodyClass::Dynamic && !b->rb->isActive();
     }
 
+    // The collider every point of a manifold on `o` stands for, when that does not
+    // depend on the point (anything but a body built from several colliders).
+    static bool SingleCollider(const btCollisionObject* o, ColliderRecord*& out) {
+        if (static_cast<ProxyKind>(o->getUserIndex()) == ProxyKind::Body &&
+            static_cast<const BodyRecord*>(o->getUserPointer())->compound)
+            return false;
+        out = ResolveCollider(o, 0);
+        return true;
+    }
+
+    void AddContact(ContactTracker::Touching& t, bool swapped, const ColliderRecord& c0,
+                    const ColliderRecord& c1, const btManifoldPoint& p) const {
+        const ColliderRecord& a = swapped ? c1 : c0;
+        const ColliderRecord& b = swapped ? c0 : c1;
+        ContactPoint cp;
+        cp.point = Glm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from body 1 toward body 0.
+        cp.normal = swapped ? -Glm(p.m_normalWorldOnB) : Glm(p.m_normalWorldOnB);
+        cp.separation = p.getDistance();
+        cp.thisCollider = a.collider;
+        cp.otherCollider = b.collider;
+        if (t.contacts.empty()) t.relativeVelocity = VelocityAt(b, cp.point) - VelocityAt(a, cp.point);
+        t.contacts.push_back(cp);
+    }
+
+    // Solids at rest against each other (asleep, or asleep on something static) stay in
+    // touch without a call each step and are held by the tracker; they hear Stay again
+    // once woken. While nothing woke, fell asleep or changed in the world since the
+    // last harvest, their manifolds are as they were, so the held pairs stand without
+    // a look at them: a sleeping stack costs a check per manifold.
     void Harvest() {
+        const bool keepHolds = !holdsStale;
+        if (!keepHolds) tracker.ReleaseHolds();
+        holdsStale = false;
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
-            // Solids at rest against each other (asleep, or asleep on something static)
-            // stay in touch without a call each step: a sleeping stack costs nothing
-            // here but the walk over its pairs. They hear Stay again once woken.
-            if (points > 0 && Resting(m->getBody0()) && Resting(m->getBody1()) &&
-                ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
-                 btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
-                for (int j = 0; j < points; ++j) {
-                    const btManifoldPoint& p = m->getContactPoint(j);
-                    if (p.getDistance() > kTouchSlop) continue;
-                    ColliderRecord* c0 = ResolveCollider(m->getBody0(), p.m_index0);
-                    ColliderRecord* c1 = ResolveCollider(m->getBody1(), p.m_index1);
-                    if (c0 && c1 && c0 != c1 && !c0->trigger && !c1->trigger)
-                        tracker.KeepTouching(c0->id, c1->id);
-                }
-                continue;
-            }
+            if (points == 0) continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
             // Bullet keeps a contact point until it drifts sideways or comes apart along
             // its normal; a body passing through a trigger leaves its entry point behind,
             // ever deeper. Trigger pairs push nothing, so their points are dropped after
             // each step and only what the next step finds counts.
             const bool throughTrigger =
-                ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
+                ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
                  btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+            if (!throughTrigger && Resting(o0) && Resting(o1)) {
+                if (keepHolds) continue;
+                for (int j = 0; j < points; ++j) {
+                    const btManifoldPoint& p = m->getContactPoint(j);
+                    if (p.getDistance() > kTouchSlop) continue;
+                    ColliderRecord* c0 = ResolveCollider(o0, p.m_index0);
+                    ColliderRecord* c1 = ResolveCollider(o1, p.m_index1);
+                    if (c0 && c1 && c0 != c1 && !c0->trigger && !c1->trigger)
+                        tracker.KeepTouching(c0->id, c1->id);
+                }
+                continue;
+            }
+            ColliderRecord* s0 = nullptr;
+            ColliderRecord* s1 = nullptr;
+            if (SingleCollider(o0, s0) && SingleCollider(o1, s1)) {
+                // One pair for every point: looked up once.
+                if (!s0 || !s1 || s0 == s1) {
+                    if (throughTrigger) m->clearManifold();
+                    continue;
+                }
+                ContactTracker::Touching* t = nullptr;
+                bool swapped = false;
+                for (int j = 0; j < points; ++j) {
+                    const btManifoldPoint& p = m->getContactPoint(j);
+                    if (p.getDistance() > kTouchSlop) continue;
+                    if (!t) {
+                        t = &tracker.Touch(s0->id, *s0->collider, s1->id, *s1->collider,
+                                           s0->trigger || s1->trigger, swapped);
+                        if (t->trigger) break;
+                    }
+                    AddContact(*t, swapped, *s0, *s1, p);
+                }
+                if (throughTrigger) m->clearManifold();
+                continue;
+            }
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& p = m->getContactPoint(j);
                 if (p.getDistance() > kTouchSlop) continue;
-                ColliderRecord* c0 = ResolveCollider(m->getBody0(), p.m_index0);
-                ColliderRecord* c1 = ResolveCollider(m->getBody1(), p.m_index1);
+                ColliderRecord* c0 = ResolveCollider(o0, p.m_index0);
+                ColliderRecord* c1 = ResolveCollider(o1, p.m_index1);
                 if (!c0 || !c1 || c0 == c1) continue;
                 bool swapped = false;
                 ContactTracker::Touching& t = tracker.Touch(c0->id, *c0->collider, c1->id,
                                                             *c1->collider, c0->trigger || c1->trigger,
                                                             swapped);
                 if (t.trigger) continue;
-                const ColliderRecord& a = swapped ? *c1 : *c0;
-                const ColliderRecord& b = swapped ? *c0 : *c1;
-                ContactPoint cp;
-                cp.point = Glm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from body 1 toward body 0.
-                cp.normal = swapped ? -Glm(p.m_normalWorldOnB) : Glm(p.m_normalWorldOnB);
-                cp.separation = p.getDistance();
-                cp.thisCollider = a.collider;
-                cp.otherCollider = b.collider;
-                if (t.contacts.empty())
-                    t.relativeVelocity = VelocityAt(b, cp.point) - VelocityAt(a, cp.point);
-                t.contacts.push_back(cp);
+                AddContact(t, swapped, *c0, *c1, p);
             }
             if (throughTrigger) m->clearManifold();
         }
