@@ -24,8 +24,22 @@ ContactTracker::Touching& ContactTracker::Touch(std::uint32_t id0, Collider& c0,
     const std::uint32_t hi = swapped ? id0 : id1;
     Collider* a = swapped ? &c1 : &c0;
     Collider* b = swapped ? &c0 : &c1;
-    auto [it, added] = live_.try_emplace(Key(lo, hi), Live{lo, hi, Ref<Collider>(a), Ref<Collider>(b),
-                                                           trigger, step_, 0, true});
+    const std::uint64_t key = Key(lo, hi);
+    auto it = live_.find(key);
+    const bool added = it == live_.end();
+    if (added) {
+        Live fresh{lo, hi, Ref<Collider>(a), Ref<Collider>(b), trigger, step_, 0, true};
+        if (spareNodes_.empty()) {
+            it = live_.emplace(key, std::move(fresh)).first;
+        } else {
+            // The entry of a pair that ended earlier: a new pair allocates nothing.
+            auto node = std::move(spareNodes_.back());
+            spareNodes_.pop_back();
+            node.key() = key;
+            node.mapped() = std::move(fresh);
+            it = live_.insert(std::move(node)).position;
+        }
+    }
     Live& live = it->second;
     if (!added && live.touchedNow) return current_[live.current];
     if (added || live.seen != step_) ++seenCount_;
@@ -97,7 +111,7 @@ const std::vector<ContactEvent>& ContactTracker::FinishStep() {
         for (auto it = live_.begin(); it != live_.end();) {
             if (it->second.seen != step_ && !it->second.held) {
                 ended_.emplace_back(it->first, ExitOf(it->second));
-                it = live_.erase(it);
+                it = Recycle(it);
             } else {
                 ++it;
             }
@@ -124,8 +138,18 @@ void ContactTracker::ReleaseHolds() {
     heldCount_ = 0;
 }
 
+ContactTracker::LiveTable::iterator ContactTracker::Recycle(LiveTable::iterator it) {
+    auto next = std::next(it);
+    spareNodes_.push_back(live_.extract(it));
+    Live& old = spareNodes_.back().mapped();
+    old.a = Ref<Collider>();
+    old.b = Ref<Collider>();
+    return next;
+}
+
 void ContactTracker::Forget(std::uint32_t id) {
-    std::vector<std::pair<std::uint64_t, ContactEvent>> ended;
+    std::vector<std::pair<std::uint64_t, ContactEvent>>& ended = forgetting_;
+    ended.clear();
     for (auto it = live_.begin(); it != live_.end();) {
         const Live& l = it->second;
         if (l.idA == id || l.idB == id) {
@@ -136,7 +160,7 @@ void ContactTracker::Forget(std::uint32_t id) {
             e.aLeft = l.idA == id;
             e.bLeft = l.idB == id;
             ended.emplace_back(it->first, std::move(e));
-            it = live_.erase(it);
+            it = Recycle(it);
         } else {
             ++it;
         }

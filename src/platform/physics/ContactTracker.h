@@ -107,7 +107,13 @@ private:
     // lists' room for later steps.
     std::vector<Touching> current_;
     size_t currentCount_ = 0;
-    std::unordered_map<std::uint64_t, Live> live_;
+    using LiveTable = std::unordered_map<std::uint64_t, Live>;
+    // Ends the pair, keeping its entry for a later pair; returns the next entry.
+    LiveTable::iterator Recycle(LiveTable::iterator it);
+
+    LiveTable live_;
+    std::vector<LiveTable::node_type> spareNodes_;
+    std::vector<std::pair<std::uint64_t, ContactEvent>> forgetting_;  // scratch of Forget
     std::vector<ContactEvent> forgotten_;
     std::vector<ContactEvent> events_;
     std::vector<std::uint32_t> order_;
