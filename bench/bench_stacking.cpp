@@ -130,11 +130,12 @@ void BM_StackingRawBullet(benchmark::State& state) {
         gDeactivationTime = settings.sleepSeconds;
         btBoxShape groundShape(btVector3(100.f, 1.f, 100.f));
         btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
-        // As our layer makes them: the ground a static collision object, the boxes
-        // without the gyroscopic term.
+        // As our layer makes them: the ground a static collision object asleep, the
+        // boxes without the gyroscopic term.
         btCollisionObject ground;
         ground.setCollisionShape(&groundShape);
         ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        ground.setActivationState(ISLAND_SLEEPING);
         ground.setFriction(settings.friction);
         ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.f, -1.f, 0.f)));
         world.addCollisionObject(&ground);

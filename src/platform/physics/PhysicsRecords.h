@@ -100,6 +100,8 @@ struct WorldMarks {
     // something woke, fell asleep, or the world changed (see ContactHarvest).
     bool holdsStale = true;
     float stepLength = 0.02f;
+    // Static solids moved since the last step, awake for the next one only.
+    std::vector<btCollisionObject*> wokenStatics;
 };
 
 // The newest write of `t` and its parents up to (not including) `stop`: it grows

@@ -170,13 +170,21 @@ struct PhysicsWorld::Impl {
         o.setFriction(settings.friction);
         o.setUserIndex(static_cast<int>(ProxyKind::Collider));
         o.setUserPointer(&rec);
-        if (ridesOnBody) o.setActivationState(DISABLE_DEACTIVATION);
+        if (ridesOnBody) {
+            o.setActivationState(DISABLE_DEACTIVATION);
+        } else if (!rec.trigger) {
+            // A static solid sleeps: the step neither refreshes its bounds nor tests it
+            // against bodies asleep on it, so standing props cost nothing per step.
+            // Static triggers stay awake: a body asleep inside one is still in it.
+            o.setActivationState(ISLAND_SLEEPING);
+        }
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
     }
 
     void Detach(ColliderRecord& rec) {
         if (rec.object) {
+            std::erase(marks.wokenStatics, rec.object.get());
             world.removeCollisionObject(rec.object.get());
             rec.object.reset();
         }
@@ -287,6 +295,10 @@ void PhysicsWorld::FixedStep(float dt) {
     w.sync.PrepareStep(dt);
     w.harvest.BeginStep();
     w.world.stepSimulation(dt, 0, dt);
+    // Static solids moved by game code were awake for this step, so that what rests on
+    // them saw them go; they sleep again.
+    for (btCollisionObject* o : w.marks.wokenStatics) o->setActivationState(ISLAND_SLEEPING);
+    w.marks.wokenStatics.clear();
     w.sync.WriteBack();
     w.harvest.Harvest(!w.marks.holdsStale);
     w.marks.holdsStale = false;

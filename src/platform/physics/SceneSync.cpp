@@ -156,6 +156,10 @@ void SceneSync::SyncCollider(ColliderRecord& c) {
                                                           : t.TransformPoint(c.desc.center);
     if (!c.body) {
         marks_.holdsStale = true;  // what rests on it may come apart
+        if (!c.trigger && c.object->getActivationState() == ISLAND_SLEEPING) {
+            c.object->forceActivationState(ACTIVE_TAG);
+            marks_.wokenStatics.push_back(c.object.get());
+        }
         c.object->setWorldTransform(Pose(p, t.rotation()));
         world_.updateSingleAabb(c.object.get());
         return;
