@@ -123,9 +123,11 @@ void BM_StackingRawBullet(benchmark::State& state) {
         world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
         world.setForceUpdateAllAabbs(false);
         // The layer's broadphase and dispatch settings too (PhysicsWorld.cpp): bounds
-        // stretched ahead of moving bodies, no swept bounds. Without them raw Bullet
-        // rebuilds its tree far more often and is no fair baseline.
+        // stretched ahead of moving bodies, the standing tree not re-balanced each
+        // step, no swept bounds. Without them raw Bullet rebuilds its tree far more
+        // often and is no fair baseline.
         broadphase.m_prediction = 1.f;
+        broadphase.m_fupdates = 0;
         world.getDispatchInfo().m_useContinuous = false;
         gDeactivationTime = settings.sleepSeconds;
         btBoxShape groundShape(btVector3(100.f, 1.f, 100.f));

@@ -59,6 +59,10 @@ struct PhysicsWorld::Impl {
         // Bounds stretched ahead of moving bodies: the tree is rebuilt every few steps
         // instead of every step.
         broadphase.m_prediction = 1.f;
+        // The tree of things standing still is not re-balanced a little every step:
+        // Bullet's default re-balances 1% of it each step, which is what a level of
+        // 100,000 standing props spent its step on.
+        broadphase.m_fupdates = 0;
         // No swept bounds: the game's bodies are not fast enough to need them.
         world.getDispatchInfo().m_useContinuous = false;
         filter.impl = this;
