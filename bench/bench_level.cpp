@@ -110,9 +110,10 @@ struct Level {
             for (int i = 0; i < static_cast<int>(10.f / kFrame); ++i) Step();
         }
         engine->LoadSceneNow(*engine->FindScene("GamePlay"));
+        Step();
+        // The layout (and its play area) is built as the level is first shown.
         if (!playArea)
             if (GameObject* area = GameObject::Find("PlayArea")) area->SetActive(false);
-        Step();
 
         GameManager& manager = *GameManager::instance;
         manager.playerHealth = 1e9f;

@@ -3,7 +3,10 @@
 // once on raw Bullet with the same settings, so that the layer's own cost is a ratio
 // of two rows of one run. Phase 0 times the first 3 s of the scene (180 steps), in
 // which the towers settle and go to sleep; phase 1 times 180 steps after that, with
-// every tower asleep. The counter is the mean cost of one step.
+// every tower asleep. The counter is the mean cost of one step. The timed steps of
+// both go through MeasuredSteps, never inlined, so that bench/count-instructions can
+// count them alone (ITERATIONS=1 bench/count-instructions build/rel/bench_stacking
+// BM_Stacking MeasuredSteps).
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +38,14 @@ glm::vec3 BoxPosition(int index) {
     const int level = index % kTowerHeight;
     return {(tower % kRow) * kSpacing, 0.5f + level, (tower / kRow) * kSpacing};
 }
+
+// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
+
+[[gnu::noinline]] void MeasuredSteps(const std::function<void()>& steps) { steps(); }
 
 void PerStep(benchmark::State& state, int asleep, int boxes) {
     state.SetLabel(state.range(1) == 0 ? "settling" : "asleep");
@@ -73,10 +86,12 @@ void BM_StackingLayer(benchmark::State& state) {
                 engine->Tick();
             }
         state.ResumeTiming();
-        for (int s = 0; s < kSteps; ++s) {
-            c->Advance(kStep);
-            engine->Tick();
-        }
+        MeasuredSteps([&] {
+            for (int s = 0; s < kSteps; ++s) {
+                c->Advance(kStep);
+                engine->Tick();
+            }
+        });
         state.PauseTiming();
         asleep = 0;
         for (Rigidbody* b : bodies) asleep += b->IsSleeping() ? 1 : 0;
@@ -88,6 +103,7 @@ void BM_StackingLayer(benchmark::State& state) {
 BENCHMARK(BM_StackingLayer)
     ->ArgsProduct({{200, 400}, {0, 1}})
     ->ArgNames({"boxes", "phase"})
+    ->Apply(FixedIterations)
     ->Unit(benchmark::kMillisecond);
 
 // The same world made directly, with the defaults our layer states.
@@ -107,18 +123,21 @@ void BM_StackingRawBullet(benchmark::State& state) {
         world.getSolverInfo().m_solverMode |= SOLVER_RANDMIZE_ORDER;
         world.setForceUpdateAllAabbs(false);
         // The layer's broadphase and dispatch settings too (PhysicsWorld.cpp): bounds
-        // stretched ahead of moving bodies, no swept bounds. Without them raw Bullet
-        // rebuilds its tree far more often and is no fair baseline.
+        // stretched ahead of moving bodies, the standing tree not re-balanced each
+        // step, no swept bounds. Without them raw Bullet rebuilds its tree far more
+        // often and is no fair baseline.
         broadphase.m_prediction = 1.f;
+        broadphase.m_fupdates = 0;
         world.getDispatchInfo().m_useContinuous = false;
         gDeactivationTime = settings.sleepSeconds;
         btBoxShape groundShape(btVector3(100.f, 1.f, 100.f));
         btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
-        // As our layer makes them: the ground a static collision object, the boxes
-        // without the gyroscopic term.
+        // As our layer makes them: the ground a static collision object asleep, the
+        // boxes without the gyroscopic term.
         btCollisionObject ground;
         ground.setCollisionShape(&groundShape);
         ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        ground.setActivationState(ISLAND_SLEEPING);
         ground.setFriction(settings.friction);
         ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.f, -1.f, 0.f)));
         world.addCollisionObject(&ground);
@@ -143,7 +162,7 @@ void BM_StackingRawBullet(benchmark::State& state) {
         };
         if (state.range(1) == 1) step();
         state.ResumeTiming();
-        step();
+        MeasuredSteps(step);
         state.PauseTiming();
         asleep = 0;
         for (auto& b : bodies) asleep += b->isActive() ? 0 : 1;
@@ -156,6 +175,7 @@ void BM_StackingRawBullet(benchmark::State& state) {
 BENCHMARK(BM_StackingRawBullet)
     ->ArgsProduct({{200, 400}, {0, 1}})
     ->ArgNames({"boxes", "phase"})
+    ->Apply(FixedIterations)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -278,11 +278,13 @@ struct NavigationSystem::Impl {
             query->init(navMesh.get(), kQueryNodes);
             crowd.reset(dtAllocCrowd());
             crowd->init(settings.maxAgents, settings.agentRadius * 2.f, navMesh.get());
-            // Avoidance of middling quality: good enough for enemies, cheap for a hundred.
+            // Avoidance of middling quality: good enough for enemies, cheap for a hundred
+            // (one level of refinement of the sampled velocities: a second costs 5% of a
+            // 100-enemy frame and changes little in how a crowd of enemies closes in).
             dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
             p.adaptiveDivs = 5;
             p.adaptiveRings = 2;
-            p.adaptiveDepth = 2;
+            p.adaptiveDepth = 1;
             crowd->setObstacleAvoidanceParams(0, &p);
             filter.setIncludeFlags(kWalkFlag);
             filter.setExcludeFlags(0);

@@ -24,10 +24,30 @@ ContactTracker::Touching& ContactTracker::Touch(std::uint32_t id0, Collider& c0,
     const std::uint32_t hi = swapped ? id0 : id1;
     Collider* a = swapped ? &c1 : &c0;
     Collider* b = swapped ? &c0 : &c1;
-    auto [it, added] = live_.try_emplace(Key(lo, hi), Live{lo, hi, Ref<Collider>(a), Ref<Collider>(b),
-                                                           trigger, step_, 0, true});
+    const std::uint64_t key = Key(lo, hi);
+    auto it = live_.find(key);
+    const bool added = it == live_.end();
+    if (added) {
+        Live fresh{lo, hi, Ref<Collider>(a), Ref<Collider>(b), trigger, step_, 0, true};
+        if (spareNodes_.empty()) {
+            it = live_.emplace(key, std::move(fresh)).first;
+        } else {
+            // The entry of a pair that ended earlier: a new pair allocates nothing.
+            auto node = std::move(spareNodes_.back());
+            spareNodes_.pop_back();
+            node.key() = key;
+            node.mapped() = std::move(fresh);
+            it = live_.insert(std::move(node)).position;
+        }
+    }
     Live& live = it->second;
     if (!added && live.touchedNow) return current_[live.current];
+    if (added || live.seen != step_) ++seenCount_;
+    else if (live.held) --heldSeen_;
+    if (live.held) {
+        live.held = false;
+        --heldCount_;
+    }
     live.seen = step_;
     live.touchedNow = true;
     live.current = static_cast<std::uint32_t>(currentCount_);
@@ -85,34 +105,62 @@ const std::vector<ContactEvent>& ContactTracker::FinishStep() {
         e.relativeVelocity = t.relativeVelocity;
     }
     ended_.clear();
-    for (auto it = live_.begin(); it != live_.end();) {
-        if (it->second.seen != step_) {
-            ended_.emplace_back(it->first, ExitOf(it->second));
-            it = live_.erase(it);
-        } else {
-            ++it;
+    // A pair ends when it was neither reported nor held; the table is looked through
+    // only when some pair did end.
+    if (seenCount_ + heldCount_ - heldSeen_ != live_.size())
+        for (auto it = live_.begin(); it != live_.end();) {
+            if (it->second.seen != step_ && !it->second.held) {
+                ended_.emplace_back(it->first, ExitOf(it->second));
+                it = Recycle(it);
+            } else {
+                ++it;
+            }
         }
-    }
     // The live table is unordered; exits are put in pair order like the rest.
     std::sort(ended_.begin(), ended_.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, e] : ended_) events_.push_back(std::move(e));
 
     currentCount_ = 0;
+    seenCount_ = 0;
+    heldSeen_ = 0;
     ++step_;
     return events_;
 }
 
+void ContactTracker::ReleaseHolds() {
+    if (heldCount_ == 0) return;
+    for (auto& [key, live] : live_) {
+        if (!live.held) continue;
+        live.held = false;
+        if (live.seen == step_) --heldSeen_;
+    }
+    heldCount_ = 0;
+}
+
+ContactTracker::LiveTable::iterator ContactTracker::Recycle(LiveTable::iterator it) {
+    auto next = std::next(it);
+    spareNodes_.push_back(live_.extract(it));
+    Live& old = spareNodes_.back().mapped();
+    old.a = Ref<Collider>();
+    old.b = Ref<Collider>();
+    return next;
+}
+
 void ContactTracker::Forget(std::uint32_t id) {
-    std::vector<std::pair<std::uint64_t, ContactEvent>> ended;
+    std::vector<std::pair<std::uint64_t, ContactEvent>>& ended = forgetting_;
+    ended.clear();
     for (auto it = live_.begin(); it != live_.end();) {
         const Live& l = it->second;
         if (l.idA == id || l.idB == id) {
+            if (l.seen == step_) --seenCount_;
+            if (l.held) --heldCount_;
+            if (l.held && l.seen == step_) --heldSeen_;
             ContactEvent e = ExitOf(l);
             e.aLeft = l.idA == id;
             e.bLeft = l.idB == id;
             ended.emplace_back(it->first, std::move(e));
-            it = live_.erase(it);
+            it = Recycle(it);
         } else {
             ++it;
         }
@@ -149,13 +197,17 @@ void CallEach(GameObject& receiver, const ContactEvent& e, Collider& other, Coll
 }
 
 void DeliverSide(const ContactEvent& e, Collider& self, Collider& other, bool selfIsA) {
+    // The contact list's storage is kept from call to call: a steady scene's calls
+    // allocate nothing.
+    static thread_local std::vector<ContactPoint> spare;
     Collision collision;
     if (!e.trigger) {
         collision.collider = &other;
         collision.gameObject = &other.gameObject();
         collision.rigidbody = other.attachedRigidbody();
         collision.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
-        collision.contacts = e.contacts;
+        collision.contacts.swap(spare);
+        collision.contacts.assign(e.contacts.begin(), e.contacts.end());
         if (!selfIsA)
             for (ContactPoint& p : collision.contacts) {
                 p.normal = -p.normal;
@@ -167,6 +219,10 @@ void DeliverSide(const ContactEvent& e, Collider& self, Collider& other, bool se
     if (Rigidbody* body = self.attachedRigidbody()) {
         GameObject& bodyObject = body->gameObject();
         if (&bodyObject != &own) CallEach(bodyObject, e, other, &collision);
+    }
+    if (!e.trigger) {
+        collision.contacts.clear();
+        spare.swap(collision.contacts);
     }
 }
 

@@ -44,12 +44,28 @@ public:
     // first collider became `b`.
     Touching& Touch(std::uint32_t id0, Collider& c0, std::uint32_t id1, Collider& c1,
                     bool trigger, bool& swapped);
-    // A pair at rest stays in touch this step without a call (no Stay); a pair not
-    // yet touching is not begun this way.
+    // A pair at rest stays in touch without a call (no Stay), and is held: it stays in
+    // touch in later steps without being reported, until ReleaseHolds or a Touch. A
+    // pair not yet touching is not begun this way.
     void KeepTouching(std::uint32_t id0, std::uint32_t id1) {
         auto it = live_.find(id0 < id1 ? Key(id0, id1) : Key(id1, id0));
-        if (it != live_.end() && !it->second.fresh) it->second.seen = step_;
+        if (it == live_.end() || it->second.fresh) return;
+        Live& l = it->second;
+        const bool newlySeen = l.seen != step_;
+        if (newlySeen) {
+            l.seen = step_;
+            ++seenCount_;
+        }
+        if (!l.held) {
+            l.held = true;
+            ++heldCount_;
+            if (newlySeen) ++heldSeen_;
+        } else if (newlySeen) {
+            ++heldSeen_;
+        }
     }
+    // Every held pair must be reported again (by Touch or KeepTouching) to go on.
+    void ReleaseHolds();
     // The calls of the step, in a fixed order: the exits of colliders that left the
     // world since the last step, then every pair's call by ascending pair ids. The list
     // is the tracker's own, valid until the next FinishStep; in a steady scene (the
@@ -73,6 +89,7 @@ private:
         std::uint32_t current;    // its entry in current_ while seen == step_
         bool fresh;               // first touched in this step: its call is Enter
         bool touchedNow = false;  // reported by Touch in this step (not only kept)
+        bool held = false;        // at rest: goes on without a report (KeepTouching)
     };
     // The exit that ends a live pair.
     static ContactEvent ExitOf(const Live& pair);
@@ -81,11 +98,22 @@ private:
     }
 
     std::uint64_t step_ = 1;
+    // Of the live pairs: how many were reported in this step, how many are held, and
+    // how many are both; when they cover every live pair, no pair ended.
+    size_t seenCount_ = 0;
+    size_t heldCount_ = 0;
+    size_t heldSeen_ = 0;
     // This step's pairs: the first currentCount_ entries; the rest keep their contact
     // lists' room for later steps.
     std::vector<Touching> current_;
     size_t currentCount_ = 0;
-    std::unordered_map<std::uint64_t, Live> live_;
+    using LiveTable = std::unordered_map<std::uint64_t, Live>;
+    // Ends the pair, keeping its entry for a later pair; returns the next entry.
+    LiveTable::iterator Recycle(LiveTable::iterator it);
+
+    LiveTable live_;
+    std::vector<LiveTable::node_type> spareNodes_;
+    std::vector<std::pair<std::uint64_t, ContactEvent>> forgetting_;  // scratch of Forget
     std::vector<ContactEvent> forgotten_;
     std::vector<ContactEvent> events_;
     std::vector<std::uint32_t> order_;

@@ -78,6 +78,7 @@ struct BodyRecord {
     BodyClass cls = BodyClass::Dynamic;
     bool shapeDirty = true;
     bool inWorld = false;
+    bool awake = true;  // Bullet's activation as the last step left it (dynamic bodies)
     int layer = 0;
     std::uint64_t stamp = 0;  // the transform's world serial last taken up
     glm::vec3 preVelocity{0.f};  // at the start of the last step, for contact speeds
@@ -90,6 +91,17 @@ struct BodyRecord {
 struct TransformLink {
     BodyRecord* body = nullptr;
     std::vector<ColliderRecord*> colliders;
+};
+
+// What the world's parts tell each other between steps.
+struct WorldMarks {
+    bool dirty = false;  // something joined or changed: build it at the next flush
+    // Whether the pairs the last harvest held at rest must be looked at again:
+    // something woke, fell asleep, or the world changed (see ContactHarvest).
+    bool holdsStale = true;
+    float stepLength = 0.02f;
+    // Static solids moved since the last step, awake for the next one only.
+    std::vector<btCollisionObject*> wokenStatics;
 };
 
 // The newest write of `t` and its parents up to (not including) `stop`: it grows
@@ -117,6 +129,13 @@ float DampingFor(float drag, float stepLength);
 // class (dynamic, kinematic, static) changes so that its pairs are sorted anew.
 void ApplyBodySettings(BodyRecord& rec, btDiscreteDynamicsWorld& world, float stepLength,
                        bool readd = false);
+// The collider's pose `p`, `q` (world) in the body's frame.
+void SetLocalPose(ColliderRecord& rec, const BodyRecord& body, const glm::vec3& p,
+                  const glm::quat& q);
+// Takes the object out of the world and puts it back, so that its pairs are admitted
+// anew (after a change of the rules that admit them).
+void ReAddObject(btDiscreteDynamicsWorld& world, btCollisionObject& o);
+void ReAddBody(btDiscreteDynamicsWorld& world, BodyRecord& b);
 // Gives the body the shape of its solid colliders (one shape, or a compound).
 void RebuildBodyShape(BodyRecord& rec, btDiscreteDynamicsWorld& world, float stepLength);
 

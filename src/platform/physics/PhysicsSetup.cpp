@@ -149,4 +149,23 @@ void RebuildBodyShape(BodyRecord& rec, btDiscreteDynamicsWorld& world, float ste
     ApplyBodySettings(rec, world, stepLength);
 }
 
+void SetLocalPose(ColliderRecord& rec, const BodyRecord& body, const glm::vec3& p,
+                  const glm::quat& q) {
+    const Transform& bt = body.body->transform();
+    const glm::quat inv = glm::inverse(bt.rotation());
+    rec.localPosition = inv * (p - bt.position());
+    rec.localRotation = glm::normalize(inv * q);
+}
+
+void ReAddObject(btDiscreteDynamicsWorld& world, btCollisionObject& o) {
+    world.removeCollisionObject(&o);
+    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void ReAddBody(btDiscreteDynamicsWorld& world, BodyRecord& b) {
+    if (!b.inWorld) return;
+    world.removeRigidBody(b.rb.get());
+    world.addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
 }  // namespace rf

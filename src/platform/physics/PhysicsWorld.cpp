@@ -5,28 +5,24 @@
 #include "platform/core/SafeAccess.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactHarvest.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/TriggerBounds.h"
+#include "platform/physics/SceneSync.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace rf {
 namespace {
 
-// Manifold points farther apart than this do not count as touching.
-constexpr float kTouchSlop = 0.01f;
-
 btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-glm::quat Glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(Bt(q), Bt(p)); }
 
 const char* KindName(ColliderKind k) {
@@ -45,7 +41,10 @@ const char* KindName(ColliderKind k) {
 
 struct PhysicsWorld::Impl {
     explicit Impl(Scene& s)
-        : scene(s), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
+        : scene(s),
+          harvest(config, tracker),
+          world(&harvest.dispatcher(), &broadphase, &solver, &config),
+          sync(world, bodies, colliders, marks) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Static colliders update their bounds when they are moved; the step then only
         // refreshes what is awake.
@@ -60,6 +59,10 @@ struct PhysicsWorld::Impl {
         // Bounds stretched ahead of moving bodies: the tree is rebuilt every few steps
         // instead of every step.
         broadphase.m_prediction = 1.f;
+        // The tree of things standing still is not re-balanced a little every step:
+        // Bullet's default re-balances 1% of it each step, which is what a level of
+        // 100,000 standing props spent its step on.
+        broadphase.m_fupdates = 0;
         // No swept bounds: the game's bodies are not fast enough to need them.
         world.getDispatchInfo().m_useContinuous = false;
         filter.impl = this;
@@ -69,7 +72,6 @@ struct PhysicsWorld::Impl {
     ~Impl() {
         // Normally empty by now (a scene ends its objects before its systems); objects
         // kept alive elsewhere simply lose their world.
-        for (auto& [t, link] : links) moves.Unfollow(*t);
         for (auto& c : colliders) {
             if (c->object) world.removeCollisionObject(c->object.get());
             c->collider->world_ = nullptr;
@@ -99,18 +101,10 @@ struct PhysicsWorld::Impl {
         int layer = -1;
     };
 
-    // Trigger pairs are decided by bounds where they can be (see NearCallback); every
-    // other pair goes through Bullet's own narrow phase.
-    struct Dispatcher final : btCollisionDispatcher {
-        Dispatcher(btCollisionConfiguration* c, Impl* owner) : btCollisionDispatcher(c), impl(owner) {
-            setNearCallback(&Impl::NearCallback);
-        }
-        Impl* impl;
-    };
-
     Scene& scene;
     btDefaultCollisionConfiguration config;
-    Dispatcher dispatcher;
+    ContactTracker tracker;
+    ContactHarvest harvest;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
@@ -118,54 +112,15 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
-    // The transforms of bodies and colliders, and which of them game code moved.
-    MoveList moves{MoveChannel::Physics};
-    std::unordered_map<Transform*, std::unique_ptr<TransformLink>> links;
-    std::vector<Transform*> moved;  // scratch, kept from step to step
-    std::vector<BodyRecord*> movedBodies;
-    std::vector<ColliderRecord*> movedColliders;
-    std::uint64_t layerWrites = ~0ull;  // ObjectLayer::writes() last taken up
+    WorldMarks marks;
+    SceneSync sync;
     // Shapes let go since the last flush: a body's compound may still point at them
     // until it is rebuilt.
     std::vector<BulletPtr<btCollisionShape>> retiredShapes;
     std::vector<BulletPtr<btTriangleMesh>> retiredMeshes;
-    ContactTracker tracker;
-    std::vector<BoundTouch> boundTouches;  // trigger pairs found touching by bounds alone, this step
     std::uint32_t nextId = 1;
     std::uint32_t ignore[32];
-    bool dirty = false;
-    float stepLength = 0.02f;
     PhysicsSettings settings;
-
-    TransformLink& LinkOf(Transform& t) {
-        auto& link = links[&t];
-        if (!link) {
-            link = std::make_unique<TransformLink>();
-            moves.Follow(t, link.get());
-        }
-        return *link;
-    }
-
-    void DropLinkIfEmpty(Transform& t) {
-        auto it = links.find(&t);
-        if (it == links.end() || it->second->body || !it->second->colliders.empty()) return;
-        moves.Unfollow(t);
-        links.erase(it);
-    }
-
-    void Link(ColliderRecord& c) { LinkOf(c.collider->transform()).colliders.push_back(&c); }
-    void Unlink(ColliderRecord& c) {
-        Transform& t = c.collider->transform();
-        if (auto it = links.find(&t); it != links.end()) std::erase(it->second->colliders, &c);
-        DropLinkIfEmpty(t);
-    }
-    void Link(BodyRecord& b) { LinkOf(b.body->transform()).body = &b; }
-    void Unlink(BodyRecord& b) {
-        Transform& t = b.body->transform();
-        if (auto it = links.find(&t); it != links.end() && it->second->body == &b)
-            it->second->body = nullptr;
-        DropLinkIfEmpty(t);
-    }
 
     static Side SideOf(const btCollisionObject* o) {
         switch (static_cast<ProxyKind>(o->getUserIndex())) {
@@ -196,36 +151,6 @@ struct PhysicsWorld::Impl {
     }
 
 
-    // ------------------------------------------------ trigger pairs
-
-    static ColliderRecord* TriggerOf(const btCollisionObject* o) {
-        if (static_cast<ProxyKind>(o->getUserIndex()) != ProxyKind::Collider) return nullptr;
-        auto* rec = static_cast<ColliderRecord*>(o->getUserPointer());
-        return rec->trigger ? rec : nullptr;
-    }
-
-    // A trigger's pair costs an exact (penetration) test only while the other crosses
-    // the trigger's surface: deep inside or clear of it, bounds alone decide, so a body
-    // that stays inside costs a few comparisons a step. The pair's manifold holds no
-    // points while bounds decide (Harvest clears trigger manifolds every step).
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
-                             const btDispatcherInfo& info) {
-        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        Impl& impl = *static_cast<Dispatcher&>(d).impl;
-        ColliderRecord* t0 = TriggerOf(o0);
-        ColliderRecord* t1 = t0 ? nullptr : TriggerOf(o1);
-        if ((t0 || t1) && d.needsCollision(o0, o1)) {
-            auto& touches = impl.boundTouches;
-            if (t0 && DecideTriggerPair(*t0, *o1, kTouchSlop, touches)) return;
-            if (t1 && DecideTriggerPair(*t1, *o0, kTouchSlop, touches)) return;
-            // Two triggers: the second may have the shape that bounds can decide.
-            if (t0 && TriggerOf(o1) && DecideTriggerPair(*TriggerOf(o1), *o0, kTouchSlop, touches))
-                return;
-        }
-        btCollisionDispatcher::defaultNearCallback(pair, d, info);
-    }
-
     template <typename T>
     static void RemoveSlot(std::vector<std::unique_ptr<T>>& list, size_t slot) {
         if (slot + 1 != list.size()) {
@@ -249,13 +174,21 @@ struct PhysicsWorld::Impl {
         o.setFriction(settings.friction);
         o.setUserIndex(static_cast<int>(ProxyKind::Collider));
         o.setUserPointer(&rec);
-        if (ridesOnBody) o.setActivationState(DISABLE_DEACTIVATION);
+        if (ridesOnBody) {
+            o.setActivationState(DISABLE_DEACTIVATION);
+        } else if (!rec.trigger) {
+            // A static solid sleeps: the step neither refreshes its bounds nor tests it
+            // against bodies asleep on it, so standing props cost nothing per step.
+            // Static triggers stay awake: a body asleep inside one is still in it.
+            o.setActivationState(ISLAND_SLEEPING);
+        }
         world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
     }
 
     void Detach(ColliderRecord& rec) {
         if (rec.object) {
+            std::erase(marks.wokenStatics, rec.object.get());
             world.removeCollisionObject(rec.object.get());
             rec.object.reset();
         }
@@ -263,7 +196,7 @@ struct PhysicsWorld::Impl {
             std::erase(b->solids, &rec);
             std::erase(b->triggers, &rec);
             b->shapeDirty = true;
-            dirty = true;
+            marks.dirty = true;
             rec.body = nullptr;
         }
         if (rec.shape) retiredShapes.push_back(std::move(rec.shape));
@@ -320,20 +253,12 @@ struct PhysicsWorld::Impl {
                   true);
     }
 
-    static void SetLocalPose(ColliderRecord& rec, const BodyRecord& body, const glm::vec3& p,
-                             const glm::quat& q) {
-        const Transform& bt = body.body->transform();
-        const glm::quat inv = glm::inverse(bt.rotation());
-        rec.localPosition = inv * (p - bt.position());
-        rec.localRotation = glm::normalize(inv * q);
-    }
-
-
     // ------------------------------------------------ bodies
 
 
     void Flush() {
-        if (!dirty) return;
+        if (!marks.dirty) return;
+        marks.holdsStale = true;
         for (size_t i = 0; i < colliders.size(); ++i) {
             ColliderRecord& r = *colliders[i];
             if (!r.dirty) continue;
@@ -341,252 +266,13 @@ struct PhysicsWorld::Impl {
             Attach(r);
         }
         for (auto& b : bodies)
-            if (b->shapeDirty) RebuildBodyShape(*b, world, stepLength);
+            if (b->shapeDirty) RebuildBodyShape(*b, world, marks.stepLength);
         retiredShapes.clear();
         retiredMeshes.clear();
-        dirty = false;
+        marks.dirty = false;
     }
 
     // ------------------------------------------------ following the scene
-
-    void UpdateTriggers(BodyRecord& b) {
-        const btTransform& x = b.rb->getWorldTransform();
-        for (ColliderRecord* t : b.triggers)
-            t->object->setWorldTransform(x * Pose(t->localPosition, t->localRotation));
-    }
-
-    void ReAdd(btCollisionObject& o) {
-        world.removeCollisionObject(&o);
-        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    }
-
-    void ReAdd(BodyRecord& b) {
-        if (!b.inWorld) return;
-        world.removeRigidBody(b.rb.get());
-        world.addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    }
-
-    void MarkScaleChange(ColliderRecord& c) {
-        if (c.collider->transform().lossyScale() != c.scale) {
-            c.dirty = true;
-            dirty = true;
-        }
-    }
-
-    // A body whose transform game code wrote since the last look moves there.
-    void SyncBody(BodyRecord& b) {
-        Transform& t = b.body->transform();
-        const std::uint64_t s = t.worldSerial();
-        if (s == b.stamp) return;
-        b.stamp = s;
-        const btTransform x = Pose(t.position(), t.rotation());
-        btRigidBody& rb = *b.rb;
-        rb.setWorldTransform(x);
-        // A kinematic body moves: Bullet takes its velocity from the step between its
-        // last pose and this one. Anything else jumps there.
-        if (b.cls != BodyClass::Kinematic) {
-            rb.setInterpolationWorldTransform(x);
-            rb.activate(true);
-        }
-        if (b.inWorld) world.updateSingleAabb(&rb);
-        UpdateTriggers(b);
-        for (ColliderRecord* c : b.solids) MarkScaleChange(*c);
-        for (ColliderRecord* c : b.triggers) MarkScaleChange(*c);
-    }
-
-    // Takes up what game code moved since the last step: only the bodies and
-    // colliders whose transforms moved, in the order of the lists. A change of any
-    // object's layer (rare: set while building) has every record looked at once.
-    void SyncFromScene() {
-        moves.TakeInto(moved);
-        if (ObjectLayer::writes() != layerWrites) {
-            layerWrites = ObjectLayer::writes();
-            SyncEverything();
-            return;
-        }
-        movedBodies.clear();
-        movedColliders.clear();
-        for (Transform* t : moved) {
-            if (!t) continue;
-            const auto* link = static_cast<const TransformLink*>(MoveList::DataOf(*t, MoveChannel::Physics));
-            if (link->body) movedBodies.push_back(link->body);
-            movedColliders.insert(movedColliders.end(), link->colliders.begin(), link->colliders.end());
-        }
-        auto bySlot = [](const auto* a, const auto* b) { return a->slot < b->slot; };
-        std::sort(movedBodies.begin(), movedBodies.end(), bySlot);
-        std::sort(movedColliders.begin(), movedColliders.end(), bySlot);
-        for (BodyRecord* b : movedBodies) SyncBody(*b);
-        for (ColliderRecord* c : movedColliders) SyncCollider(*c);
-    }
-
-    void SyncEverything() {
-        for (auto& bp : bodies) {
-            BodyRecord& b = *bp;
-            SyncBody(b);
-            const int layer = LayerOf(b.body->gameObject());
-            if (layer != b.layer) {
-                b.layer = layer;
-                ReAdd(b);
-            }
-        }
-        for (auto& cp : colliders) {
-            ColliderRecord& c = *cp;
-            if (!c.shape) continue;
-            const int layer = LayerOf(c.collider->gameObject());
-            if (layer != c.layer) {
-                c.layer = layer;
-                if (c.object) ReAdd(*c.object);
-            }
-            SyncCollider(c);
-        }
-    }
-
-    void SyncCollider(ColliderRecord& c) {
-        if (!c.shape) return;
-        Transform& t = c.collider->transform();
-        const Transform* stop = c.body ? &c.body->body->transform() : nullptr;
-        if (stop == &t) return;  // on the body's own object: moves with it
-        const std::uint64_t s = RelativeSerial(t, stop);
-        if (s == c.stamp) return;
-        c.stamp = s;
-        MarkScaleChange(c);
-        const glm::vec3 p = c.desc.kind == ColliderKind::Mesh ? t.position()
-                                                              : t.TransformPoint(c.desc.center);
-        if (!c.body) {
-            c.object->setWorldTransform(Pose(p, t.rotation()));
-            world.updateSingleAabb(c.object.get());
-            return;
-        }
-        SetLocalPose(c, *c.body, p, t.rotation());
-        if (c.trigger) {
-            UpdateTriggers(*c.body);
-        } else if (c.body->compound) {
-            const auto it = std::find(c.body->solids.begin(), c.body->solids.end(), &c);
-            c.body->compound->updateChildTransform(static_cast<int>(it - c.body->solids.begin()),
-                                                   Pose(c.localPosition, c.localRotation));
-        } else {
-            c.body->shapeDirty = true;  // no longer at the body's origin: needs a compound
-            dirty = true;
-        }
-    }
-
-    void PrepareStep(float dt) {
-        if (dt != stepLength) {
-            stepLength = dt;
-            for (auto& b : bodies)
-                b->rb->setDamping(DampingFor(b->body->drag_, dt), DampingFor(b->body->angularDrag_, dt));
-        }
-        for (auto& bp : bodies) {
-            BodyRecord& b = *bp;
-            if (b.cls != BodyClass::Dynamic) continue;
-            btRigidBody& rb = *b.rb;
-            if (b.pendingAngularAcceleration != glm::vec3(0.f)) {
-                rb.setAngularVelocity(rb.getAngularVelocity() +
-                                      Bt(b.pendingAngularAcceleration * dt) * rb.getAngularFactor());
-                b.pendingAngularAcceleration = glm::vec3(0.f);
-                rb.activate(true);
-            }
-            b.preVelocity = Glm(rb.getLinearVelocity());
-            b.preAngularVelocity = Glm(rb.getAngularVelocity());
-        }
-    }
-
-    void WriteBack() {
-        for (auto& bp : bodies) {
-            BodyRecord& b = *bp;
-            if (b.cls == BodyClass::Static) continue;
-            if (b.cls == BodyClass::Dynamic && b.rb->isActive()) {
-                const btTransform& x = b.rb->getWorldTransform();
-                Transform& t = b.body->transform();
-                t.SetPositionAndRotation(Glm(x.getOrigin()), Glm(x.getRotation()));
-                b.stamp = t.worldSerial();
-            }
-            if (!b.triggers.empty()) UpdateTriggers(b);
-        }
-    }
-
-    // ------------------------------------------------ contacts
-
-    glm::vec3 VelocityAt(const ColliderRecord& c, const glm::vec3& point) const {
-        const BodyRecord* b = c.body;
-        if (!b || b->cls == BodyClass::Static) return glm::vec3(0.f);
-        const glm::vec3 r = point - Glm(b->rb->getCenterOfMassPosition());
-        if (b->cls == BodyClass::Dynamic) return b->preVelocity + glm::cross(b->preAngularVelocity, r);
-        return Glm(b->rb->getLinearVelocity()) + glm::cross(Glm(b->rb->getAngularVelocity()), r);
-    }
-
-    // Whether the object cannot move this step: static, or a dynamic body asleep.
-    static bool Resting(const btCollisionObject* o) {
-        const BodyRecord* b = nullptr;
-        switch (static_cast<ProxyKind>(o->getUserIndex())) {
-            case ProxyKind::Body: b = static_cast<const BodyRecord*>(o->getUserPointer()); break;
-            case ProxyKind::Collider: b = static_cast<const ColliderRecord*>(o->getUserPointer())->body; break;
-            default: return false;
-        }
-        if (!b || b->cls == BodyClass::Static) return true;
-        return b->cls == BodyClass::Dynamic && !b->rb->isActive();
-    }
-
-    void Harvest() {
-        const int manifolds = dispatcher.getNumManifolds();
-        for (int i = 0; i < manifolds; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const int points = m->getNumContacts();
-            // Solids at rest against each other (asleep, or asleep on something static)
-            // stay in touch without a call each step: a sleeping stack costs nothing
-            // here but the walk over its pairs. They hear Stay again once woken.
-            if (points > 0 && Resting(m->getBody0()) && Resting(m->getBody1()) &&
-                ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
-                 btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0) {
-                for (int j = 0; j < points; ++j) {
-                    const btManifoldPoint& p = m->getContactPoint(j);
-                    if (p.getDistance() > kTouchSlop) continue;
-                    ColliderRecord* c0 = ResolveCollider(m->getBody0(), p.m_index0);
-                    ColliderRecord* c1 = ResolveCollider(m->getBody1(), p.m_index1);
-                    if (c0 && c1 && c0 != c1 && !c0->trigger && !c1->trigger)
-                        tracker.KeepTouching(c0->id, c1->id);
-                }
-                continue;
-            }
-            // Bullet keeps a contact point until it drifts sideways or comes apart along
-            // its normal; a body passing through a trigger leaves its entry point behind,
-            // ever deeper. Trigger pairs push nothing, so their points are dropped after
-            // each step and only what the next step finds counts.
-            const bool throughTrigger =
-                ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
-                 btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-            for (int j = 0; j < points; ++j) {
-                const btManifoldPoint& p = m->getContactPoint(j);
-                if (p.getDistance() > kTouchSlop) continue;
-                ColliderRecord* c0 = ResolveCollider(m->getBody0(), p.m_index0);
-                ColliderRecord* c1 = ResolveCollider(m->getBody1(), p.m_index1);
-                if (!c0 || !c1 || c0 == c1) continue;
-                bool swapped = false;
-                ContactTracker::Touching& t = tracker.Touch(c0->id, *c0->collider, c1->id,
-                                                            *c1->collider, c0->trigger || c1->trigger,
-                                                            swapped);
-                if (t.trigger) continue;
-                const ColliderRecord& a = swapped ? *c1 : *c0;
-                const ColliderRecord& b = swapped ? *c0 : *c1;
-                ContactPoint cp;
-                cp.point = Glm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from body 1 toward body 0.
-                cp.normal = swapped ? -Glm(p.m_normalWorldOnB) : Glm(p.m_normalWorldOnB);
-                cp.separation = p.getDistance();
-                cp.thisCollider = a.collider;
-                cp.otherCollider = b.collider;
-                if (t.contacts.empty())
-                    t.relativeVelocity = VelocityAt(b, cp.point) - VelocityAt(a, cp.point);
-                t.contacts.push_back(cp);
-            }
-            if (throughTrigger) m->clearManifold();
-        }
-        for (const BoundTouch& t : boundTouches) {
-            bool swapped = false;
-            tracker.Touch(t.a->id, *t.a->collider, t.b->id, *t.b->collider, true, swapped);
-        }
-        boundTouches.clear();
-    }
 
     // ------------------------------------------------ queries
 
@@ -608,13 +294,18 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     w.Flush();
-    w.SyncFromScene();
+    w.sync.TakeUpMoves();
     w.Flush();
-    w.PrepareStep(dt);
-    w.boundTouches.clear();
+    w.sync.PrepareStep(dt);
+    w.harvest.BeginStep();
     w.world.stepSimulation(dt, 0, dt);
-    w.WriteBack();
-    w.Harvest();
+    // Static solids moved by game code were awake for this step, so that what rests on
+    // them saw them go; they sleep again.
+    for (btCollisionObject* o : w.marks.wokenStatics) o->setActivationState(ISLAND_SLEEPING);
+    w.marks.wokenStatics.clear();
+    w.sync.WriteBack();
+    w.harvest.Harvest(!w.marks.holdsStale);
+    w.marks.holdsStale = false;
     // Calls may deactivate, destroy or spawn anything; the list is already made and
     // each call checks that both colliders are still there.
     const std::vector<ContactEvent>& events = w.tracker.FinishStep();
@@ -667,8 +358,9 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     // Existing pairs were admitted under the old rule.
     for (auto& c : w.colliders)
-        if (c->object) w.ReAdd(*c->object);
-    for (auto& bp : w.bodies) w.ReAdd(*bp);
+        if (c->object) ReAddObject(w.world, *c->object);
+    for (auto& bp : w.bodies) ReAddBody(w.world, *bp);
+    w.marks.holdsStale = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -720,9 +412,9 @@ void PhysicsWorld::Register(Collider& c) {
     rec->slot = w.colliders.size();
     c.record_ = rec.get();
     c.world_ = this;
-    w.Link(*rec);
+    w.sync.Link(*rec);
     w.colliders.push_back(std::move(rec));
-    w.dirty = true;
+    w.marks.dirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -731,7 +423,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     Impl& w = *impl_;
     w.tracker.Forget(rec->id);
     w.Detach(*rec);
-    w.Unlink(*rec);
+    w.sync.Unlink(*rec);
     c.record_ = nullptr;
     c.world_ = nullptr;
     Impl::RemoveSlot(w.colliders, rec->slot);
@@ -740,7 +432,7 @@ void PhysicsWorld::Unregister(Collider& c) {
 void PhysicsWorld::MarkDirty(Collider& c) {
     if (!c.record_) return;
     c.record_->dirty = true;
-    impl_->dirty = true;
+    impl_->marks.dirty = true;
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -767,17 +459,17 @@ void PhysicsWorld::Register(Rigidbody& b) {
     rec.stamp = t.worldSerial();
     rec.layer = LayerOf(b.gameObject());
     b.record_ = &rec;
-    w.Link(rec);
+    w.sync.Link(rec);
     b.world_ = this;
     w.bodies.push_back(std::move(owned));
-    ApplyBodySettings(rec, w.world, w.stepLength);
+    ApplyBodySettings(rec, w.world, w.marks.stepLength);
     rec.rb->setLinearVelocity(Bt(b.velocity_) * rec.rb->getLinearFactor());
     rec.rb->setAngularVelocity(Bt(b.angularVelocity_) * rec.rb->getAngularFactor());
     // Every collider at or below the body may now belong to it.
     for (auto& c : w.colliders)
         if (c->collider->transform().IsChildOf(t)) c->dirty = true;
     rec.shapeDirty = true;
-    w.dirty = true;
+    w.marks.dirty = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& b) {
@@ -793,21 +485,23 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
         c->dirty = true;
     }
     if (rec->inWorld) w.world.removeRigidBody(rec->rb.get());
-    w.Unlink(*rec);
+    w.sync.Unlink(*rec);
     b.record_ = nullptr;
     b.world_ = nullptr;
     Impl::RemoveSlot(w.bodies, rec->slot);
-    w.dirty = true;
+    w.marks.dirty = true;
 }
 
 void PhysicsWorld::Refresh(Rigidbody& b) {
-    if (b.record_) ApplyBodySettings(*b.record_, impl_->world, impl_->stepLength);
+    if (!b.record_) return;
+    ApplyBodySettings(*b.record_, impl_->world, impl_->marks.stepLength);
+    impl_->marks.holdsStale = true;  // a body turned kinematic or static rests no more
 }
 
 void PhysicsWorld::Flush() { impl_->Flush(); }
 
 void PhysicsWorld::Sync(Rigidbody& b) {
-    if (b.record_) impl_->SyncBody(*b.record_);
+    if (b.record_) impl_->sync.SyncBody(*b.record_);
 }
 
 void PhysicsWorld::Teleport(Rigidbody& b, const glm::vec3& p, const glm::quat& q) {
@@ -821,7 +515,7 @@ void PhysicsWorld::Teleport(Rigidbody& b, const glm::vec3& p, const glm::quat& q
     if (rec->cls == BodyClass::Dynamic) rec->rb->activate(true);
     if (rec->inWorld) impl_->world.updateSingleAabb(rec->rb.get());
     rec->stamp = t.worldSerial();
-    impl_->UpdateTriggers(*rec);
+    impl_->sync.UpdateTriggers(*rec);
 }
 
 }  // namespace rf

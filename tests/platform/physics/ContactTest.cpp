@@ -258,5 +258,59 @@ TEST_F(ContactTest, EachColliderOfACompoundBodyReportsItsOwnContacts) {
     EXPECT_EQ(Count(log, "Head:CollisionEnter:Ground"), 0);
 }
 
+// A box asleep on the ground stays in touch with it without a call each step, and
+// its contact ends (or goes on with Stay) as soon as something disturbs it: the box
+// pushed up and away, the ground moved from under it, the ground disabled.
+struct RestingCase {
+    const char* name;
+    void (*disturb)(GameObject& box, GameObject& ground);
+    const char* firstCall;  // the box's first call about the ground afterwards
+};
+
+class RestingContactTest : public ContactTest, public ::testing::WithParamInterface<RestingCase> {};
+
+TEST_P(RestingContactTest, HeldWhileAsleepAndEndedOnceDisturbed) {
+    GameObject* box = nullptr;
+    GameObject* ground = nullptr;
+    world.Load("Yard", [&] {
+        ground = &Box("Ground", {0, -1, 0}, {20, 2, 20});
+        box = &Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        box->AddComponent<Rigidbody>();
+        Spy(*box);
+    });
+    world.Run(3.f);
+    ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_EQ(Count(log, "Crate:CollisionEnter:Ground"), 1);
+    log.clear();
+    Steps(50);
+    EXPECT_THAT(log, IsEmpty());  // asleep: neither Stay nor Exit
+    GetParam().disturb(*box, *ground);
+    Steps(40);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), std::string("Crate:") + GetParam().firstCall + ":Ground");
+    EXPECT_EQ(Count(log, "Crate:CollisionExit:Ground"), 1);
+    EXPECT_EQ(Count(log, "Crate:CollisionEnter:Ground"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbed, RestingContactTest,
+    ::testing::Values(
+        RestingCase{"PushedUp",
+                    [](GameObject& box, GameObject&) {
+                        box.GetComponent<Rigidbody>()->SetVelocity({0, 6, 0});
+                    },
+                    "CollisionStay"},
+        RestingCase{"GroundMovedAway",
+                    [](GameObject&, GameObject& ground) {
+                        ground.transform().SetPosition({0, -10, 0});
+                    },
+                    "CollisionExit"},
+        RestingCase{"GroundDisabled",
+                    [](GameObject&, GameObject& ground) {
+                        ground.GetComponent<BoxCollider>()->SetEnabled(false);
+                    },
+                    "CollisionExit"}),
+    [](const auto& info) { return CaseName(info.param.name); });
+
 }  // namespace
 }  // namespace rf::test
