@@ -28,18 +28,24 @@ bool InFront(const Hit& a, const Hit& b) {
 
 }  // namespace
 
+namespace {
+Hit HitOf(GameObject& o) {
+    const Canvas* canvas = o.GetComponentInParent<Canvas>();
+    return {&o, canvas ? canvas->sortingOrder : 0, &o.scene() == &Engine::Current().persistentScene() ? 1 : 0};
+}
+}  // namespace
+
+bool UiPointer::DrawnInFront(GameObject& a, GameObject& b) { return &a != &b && InFront(HitOf(a), HitOf(b)); }
+
 // Only the registered pointer targets are looked at; the hierarchy is consulted for
 // the few under the point.
 Button* UiPointer::ButtonAt(glm::vec2 point) {
-    Engine& engine = Engine::Current();
     Hit top;
     auto consider = [&](GameObject& o) {
         if (&o == top.object) return;
         auto* rect = o.GetComponent<RectTransform>();
         if (!rect || !rect->WorldRect().Contains(point)) return;
-        const Canvas* canvas = o.GetComponentInParent<Canvas>();
-        const Hit hit{&o, canvas ? canvas->sortingOrder : 0,
-                      &o.scene() == &engine.persistentScene() ? 1 : 0};
+        const Hit hit = HitOf(o);
         if (!top.object || InFront(hit, top)) top = hit;
     };
     const UiRegistry& ui = UiRegistry::Get();
