@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputFrame.h"
+#include "platform/packages/CameraPullIn.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -26,11 +27,19 @@ glm::quat LookRotation(glm::vec3 dir, glm::vec3 up) {
     return glm::quat_cast(glm::mat3(side, glm::cross(dir, side), dir));
 }
 
-// Whether the object, or a part of it, is drawn.
-bool Drawn(GameObject& object) {
-    for (MeshRenderer* mesh : object.GetComponentsInChildren<MeshRenderer>())
-        if (mesh->isVisible()) return true;
-    return false;
+// From `from` toward `to` by the fraction `t`, around `focus` rather than straight:
+// the heading about the focus, the distance across and the height each eased, so a
+// form turning on the spot keeps the camera at its distance instead of drawing it in
+// across the circle.
+glm::vec3 EasedAround(glm::vec3 focus, glm::vec3 from, glm::vec3 to, float t) {
+    const glm::vec2 a{from.x - focus.x, from.z - focus.z}, b{to.x - focus.x, to.z - focus.z};
+    const float ra = glm::length(a), rb = glm::length(b);
+    if (ra < 1e-3f || rb < 1e-3f) return glm::mix(from, to, t);
+    const float angleA = std::atan2(a.y, a.x);
+    const float turn = std::remainder(std::atan2(b.y, b.x) - angleA, 2.f * glm::pi<float>());
+    const float angle = angleA + turn * t;
+    const float r = ra + (rb - ra) * t;
+    return {focus.x + r * std::cos(angle), from.y + (to.y - from.y) * t, focus.z + r * std::sin(angle)};
 }
 
 // The heading of a transform in degrees: 0 facing +Z, growing toward +X.
@@ -168,7 +177,7 @@ void CameraSmoothFollow::FixedUpdate() {
         self.SetPositionAndRotation(focus + arm, turn * self.rotation());
         swing_ = glm::vec2(0.f);
     }
-    self.SetPosition(glm::mix(self.position(), wanted, std::clamp(dt * damping, 0.f, 1.f)));
+    self.SetPosition(EasedAround(focus, self.position(), wanted, std::clamp(dt * damping, 0.f, 1.f)));
 
     // Scenery between the focus and the wanted place pulls the camera in to it.
     // Scenery between the focus and where the camera is on its way from (another
@@ -211,21 +220,12 @@ void CameraSmoothFollow::FixedUpdate() {
 }
 
 bool CameraSmoothFollow::Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) const {
-    const glm::vec3 line = to - from;
-    const float length = glm::length(line);
-    if (length < 1e-4f) return false;
     const Transform* own = target ? &target->root() : nullptr;
-    for (const RaycastHit& h :
-         Physics::RaycastAll(from, line / length, length, kDefaultLayerMask, QueryTriggers::Ignore)) {
-        if (!h.collider) continue;
-        if (own && &h.collider->transform().root() == own) continue;  // the form's own body
-        // What the player cannot see (the barrier above the low wall at a level's edge
-        // that holds flying forms in, the lid over the level) never stands in the view.
-        if (!Drawn(h.collider->gameObject())) continue;
-        hit = h;
-        return true;
-    }
-    return false;
+    if (CameraPullIn::SceneryBetween(from, to, own, hit)) return true;
+    // A view that just clears a roof's edge from the focus still loses the form's lower
+    // body behind it: the line from low on the body must be clear as well.
+    if (!target || focusHeight <= 0.f) return false;
+    return CameraPullIn::SceneryBetween(target->position() + target->up() * (0.25f * focusHeight), to, own, hit);
 }
 
 glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt) {
@@ -266,16 +266,21 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
 void CameraSmoothFollow::FadeWhatStandsBetween() {
     if (fadeLayers == 0) return;
     const glm::vec3 from = transform().position();
-    const glm::vec3 line = Focus() - from;
-    const float length = glm::length(line);
     std::vector<MeshRenderer*> between;
-    if (length > 1e-3f)
+    // Lines to the target's body low, at the focus and high up (a form is framed by its
+    // middle, but an enemy in front of its head or its feet hides it as well).
+    for (const float share : {0.25f, 1.f, 1.6f}) {
+        const glm::vec3 to = target ? target->position() + target->up() * (focusHeight * share) : Focus();
+        const glm::vec3 line = to - from;
+        const float length = glm::length(line);
+        if (length <= 1e-3f) continue;
         for (const RaycastHit& hit :
              Physics::RaycastAll(from, line / length, length, fadeLayers, QueryTriggers::Ignore)) {
             if (!hit.collider) continue;
             for (MeshRenderer* mesh : hit.collider->transform().root().gameObject().GetComponentsInChildren<MeshRenderer>())
-                between.push_back(mesh);
+                if (std::find(between.begin(), between.end(), mesh) == between.end()) between.push_back(mesh);
         }
+    }
 
     // Give back what no longer stands between, then fade what newly does.
     std::erase_if(faded_, [&](Faded& f) {

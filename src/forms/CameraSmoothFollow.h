@@ -52,7 +52,8 @@ struct RaycastHit;
 // of the wall it pulls in to.
 //
 // Objects on the `fadeLayers` (enemies) never pull the camera in; while one stands
-// between the camera and the focus its meshes are drawn at `fadeAlpha`, and they
+// between the camera and the target's body (lines to a quarter of the focus height,
+// the focus, and 1.6 times its height) its meshes are drawn at `fadeAlpha`, and they
 // get their own colour back once it has moved out of the way.
 class CameraSmoothFollow : public Component {
 public:
@@ -98,7 +99,8 @@ private:
     glm::vec2 FingerLook();
     glm::vec3 WantedPosition() const;
     // The first scenery (default layer, not a trigger, not the target's own body) on
-    // the segment.
+    // the segment, or on the one from low on the target's body (a quarter of the focus
+    // height) to the same end.
     bool Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) const;
     glm::vec3 LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt);
     void TakeOverView();

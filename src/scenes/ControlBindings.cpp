@@ -21,6 +21,13 @@ constexpr const char* kTree = "TreeCanvas";
 constexpr const char* kGeneral = "GeneralUI";
 constexpr const char* kPause = "PauseDialouge";
 constexpr const char* kInfo = "LevelInfoPanel";
+constexpr const char* kWin = "WinDialouge";
+constexpr const char* kLose = "LoseDialouge";
+// Dialogs of the front screens and the menu.
+constexpr const char* kConsent = "ConsentDialog";
+constexpr const char* kDaily = "DailyRewardCanvas";
+constexpr const char* kSettings = "SettingsDialog";
+constexpr const char* kControls = "ControlsDialog";
 
 std::vector<ControlBinding> Table() {
     return {
@@ -73,7 +80,26 @@ std::vector<ControlBinding> Table() {
          {{"dragon flying", kDragon, "SpeedDown", true}}},
         {"pause, resume", K::Escape, P::Start, "Escape (Android: Back)", "Start", "II, RESUME",
          {{"any", kGeneral, "PauseButton"}, {"paused", kPause, "ResumeButton"}}},
-        {"close the objective", K::Return, P::None, "Return", "", "OK", {{"level start", kInfo, "InfoPanelClose"}}},
+        {"confirm a dialog: OK, NEXT LEVEL, I AGREE, CLAIM, CLOSE", K::Return, P::A, "Return", "A",
+         "the button",
+         {{"level start", kInfo, "InfoPanelClose"},
+          {"level complete", kWin, "NextButton"},
+          {"consent", kConsent, "YesButton"},
+          {"daily reward", kDaily, "ClaimButton"},
+          {"daily reward", kDaily, "CloseButton"},
+          {"daily reward", kDaily, "CloseRewardButton"},
+          {"menu", kSettings, "SettingsClose"},
+          {"menu", kControls, "ControlsClose"}}},
+        {"dismiss a dialog: NOT NOW, X", K::Escape, P::B, "Escape", "B", "the button",
+         {{"consent", kConsent, "NoButton"}, {"daily reward", kDaily, "CloseWindowButton"}}},
+        {"restart the level (paused, won, failed)", K::R, P::X, "R", "X", "RESTART",
+         {{"paused", kPause, "PauseRestartButton"},
+          {"level complete", kWin, "WinRestartButton"},
+          {"level failed", kLose, "LoseRestartButton"}}},
+        {"back to the menu (paused, won, failed)", K::M, P::Y, "M", "Y", "MENU",
+         {{"paused", kPause, "PauseMenuButton"},
+          {"level complete", kWin, "WinMenuButton"},
+          {"level failed", kLose, "LoseMenuButton"}}},
         {"press a button of the screen", K::None, P::None, "left click", "", "tap", {}},
         {"debug view: colliders, navmesh, paths, frame timings", K::None, P::None, "F3", "", "", {}},
         {"quit, printing the summary line", K::None, P::None, "close the window", "", "", {}},
@@ -99,8 +125,11 @@ void ControlBindings::Bind(const std::vector<GameObject*>& panels) {
     for (const ControlBinding& control : All()) {
         for (const BoundButton& bound : control.buttons) {
             int bound_count = 0;
-            for (GameObject* panel : panels)
-                if (panel && panel->name == bound.panel) Under(*panel, bound.button, [&](GameObject& object) {
+            bool panelGiven = false;
+            for (GameObject* panel : panels) {
+                if (!panel || panel->name != bound.panel) continue;
+                panelGiven = true;
+                Under(*panel, bound.button, [&](GameObject& object) {
                     if (!object.GetComponent<Button>()) return;
                     auto& shortcut = object.AddComponent<KeyShortcut>();
                     shortcut.key = control.key;
@@ -108,7 +137,8 @@ void ControlBindings::Bind(const std::vector<GameObject*>& panels) {
                     shortcut.hold = bound.hold;
                     ++bound_count;
                 });
-            if (bound_count == 0)
+            }
+            if (panelGiven && bound_count == 0)
                 Log::Error("controls: no button \"{}\" under \"{}\" for \"{}\"; that key does nothing there",
                            bound.button, bound.panel, control.control);
         }

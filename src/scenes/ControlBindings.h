@@ -41,8 +41,10 @@ public:
     static const std::vector<ControlBinding>& All();
 
     // Gives every bound on-screen button under these panels (the level's form panels,
-    // its general controls and its pause dialog, found by name) its key and gamepad
-    // button. A button the table names and the panels lack is logged and skipped.
+    // its general controls and dialogs, the front screens' and the menu's dialogs,
+    // found by name) its key and gamepad button. A button the table names under one of
+    // the given panels and that panel lacks is logged and skipped; panels not given
+    // are left to the scene that builds them.
     static void Bind(const std::vector<GameObject*>& panels);
     // The CONTROLS dialog's text: a line per control.
     static std::string PanelText();

@@ -8,6 +8,7 @@
 #include "progress/DailyRewardUI.h"
 #include "progress/DailyRewards.h"
 #include "progress/DailyRewardsInterface.h"
+#include "scenes/ControlBindings.h"
 #include "scenes/MenuKit.h"
 
 #include <memory>
@@ -110,6 +111,7 @@ DailyRewardsInterface& BuildDailyRewardWindow() {
         &Kit::MakeButton("AdvanceHour", tools, kTopLeft, {152, 0}, {144, 40}, "+1 HOUR", [] {});
     window.buttonReset = &Kit::MakeButton("ResetRewards", tools, kTopLeft, {0, -48}, {144, 40}, "RESET", [] {});
     window.buttonReloadScene = &Kit::MakeButton("ReloadScene", tools, kTopLeft, {152, -48}, {144, 40}, "RELOAD", [] {});
+    ControlBindings::Bind({&canvas});
     return window;
 }
 

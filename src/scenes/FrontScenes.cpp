@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/ControlBindings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
@@ -75,6 +76,7 @@ void BuildConsentScene() {
                     On(consent, [](ConsentScript& c) { c.Yes(); }), kGo);
     Kit::MakeButton("NoButton", box, kBottom, {140, 30}, {240, 66}, "NOT NOW",
                     On(consent, [](ConsentScript& c) { c.No(); }), kStop);
+    ControlBindings::Bind({&dialog.gameObject()});
 }
 
 void BuildLevelSelectionScene() {

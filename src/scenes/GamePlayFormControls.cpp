@@ -271,7 +271,8 @@ void BuildFormControls(GameManager& manager, UIManager& ui) {
     ControlBindings::Bind({manager.robot_Canvas.Get(), manager.torvo_Canvas.Get(),
                            manager.dragon_canvas.Get(), manager.tree_Canvas.Get(),
                            manager.generalUI ? &manager.generalUI.Get()->gameObject() : nullptr,
-                           ui.PauseDialouge.Get(), manager.Levelinfopanel.Get()});
+                           ui.PauseDialouge.Get(), ui.WinDialouge.Get(), ui.LoseDialouge.Get(),
+                           manager.Levelinfopanel.Get()});
 }
 
 }  // namespace rf

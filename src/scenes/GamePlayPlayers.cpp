@@ -173,7 +173,7 @@ GameObject& Dragon() {
         .transform()
         .SetLocalEulerAngles({90, 0, 0});
     Walker(dragon, 300.f, 1.2f, 3.2f, 8.f);
-    Stats(dragon, 10.f, 5.f);
+    Stats(dragon, 11.f, 5.5f);
     GameObject& flyView = GameObject::Create("FlyView", at);
     Stats(flyView, 16.f, 7.f);
 
@@ -297,7 +297,7 @@ CameraSmoothFollow& Framing(GameObject& camera, Transform* target, float focusHe
     follow.wallMargin = 0.3f;
     follow.takeOverView = true;
     follow.liftOverScenery = true;
-    follow.maxLookLag = 15.f;
+    follow.maxLookLag = 10.f;
     follow.fadeLayers = 1u << enemy_prefabs::kEnemyLayer;
     return follow;
 }

@@ -49,6 +49,7 @@ void BuildSettingsPanels(MainMenuParts& parts) {
                         if (GameObject* d = ref.Get()) d->SetActive(false);
                     },
                     kGo);
+    ControlBindings::Bind({panel.dialog.Get(), &controlsDialog});
 
     Transform& title = parts.title->transform();
     Kit::MakeButton("SettingsButton", title, kBottomLeft, {30, 98}, {200, 56}, "SETTINGS",

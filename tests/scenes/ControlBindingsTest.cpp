@@ -1,4 +1,5 @@
 #include "level/GameManager.h"
+#include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 
@@ -219,6 +221,136 @@ TEST_F(ControlBindingsTableTest, ReturnClosesTheObjective) {
     world.Run(0.1f);
     EXPECT_FALSE(GameManager::instance->Levelinfopanel->activeInHierarchy());
 }
+
+// A dialog a player meets, how it comes up, and the button of it a control presses.
+struct DialogCase {
+    const char* dialog;
+    const char* scene;
+    std::function<void(TestWorld&)> open;
+    const char* panel;
+    const char* button;
+    const char* control;
+    bool pad = false;
+};
+
+std::string DialogName(const ::testing::TestParamInfo<DialogCase>& info) {
+    return CaseName(info.param.dialog, info.param.button, info.param.pad ? "gamepad" : "keyboard");
+}
+
+// Anywhere in play: the scene's objects and those kept across scene loads.
+GameObject* Named(TestWorld& world, std::string_view name) {
+    for (Scene* scene : {&SceneManager::GetActiveScene(), &world.engine().persistentScene()})
+        for (GameObject* object : scene->Objects())
+            if (object->name == name && object->activeInHierarchy()) return object;
+    return nullptr;
+}
+
+void ClickNamed(TestWorld& world, std::string_view name) {
+    GameObject* object = Named(world, name);
+    ASSERT_NE(object, nullptr) << name;
+    ASSERT_TRUE(object->GetComponent<Button>()->Click()) << name;
+}
+
+void ObjectiveShown(TestWorld& world) {
+    ASSERT_TRUE(world.RunUntil([] { return GameManager::instance->Levelinfopanel->activeInHierarchy(); }, 500));
+}
+void ObjectiveClosed(TestWorld& world) {
+    ObjectiveShown(world);
+    GameManager::instance->HideInfoPanel();
+    world.Run(0.2f);
+}
+void NoDailyWindow(TestWorld& world) {
+    world.Run(0.5f);
+    if (GameObject* window = Named(world, "DailyRewardCanvas")) window->SetActive(false);
+}
+
+std::vector<DialogCase> DialogCases() {
+    auto paused = [](TestWorld& w) {
+        ObjectiveClosed(w);
+        ClickNamed(w, "PauseButton");
+    };
+    auto failed = [](TestWorld& w) {
+        ObjectiveClosed(w);
+        UIManager::instance->LoseDialouge->SetActive(true);
+        w.Step(0.02f);
+    };
+    auto nothing = [](TestWorld& w) { w.Run(0.5f); };
+    auto claimed = [](TestWorld& w) {
+        w.Run(0.5f);
+        ClickNamed(w, "ClaimButton");
+    };
+    auto opened = [](const char* button) {
+        return [button](TestWorld& w) {
+            NoDailyWindow(w);
+            ClickNamed(w, button);
+        };
+    };
+    const char* confirm = "confirm a dialog: OK, NEXT LEVEL, I AGREE, CLAIM, CLOSE";
+    const char* dismiss = "dismiss a dialog: NOT NOW, X";
+    const char* restart = "restart the level (paused, won, failed)";
+    const char* menu = "back to the menu (paused, won, failed)";
+    const std::vector<DialogCase> dialogs = {
+        {"objective", "GamePlay", ObjectiveShown, "LevelInfoPanel", "InfoPanelClose", confirm},
+        {"paused", "GamePlay", paused, "PauseDialouge", "PauseRestartButton", restart},
+        {"paused", "GamePlay", paused, "PauseDialouge", "PauseMenuButton", menu},
+        {"failed", "GamePlay", failed, "LoseDialouge", "LoseRestartButton", restart},
+        {"failed", "GamePlay", failed, "LoseDialouge", "LoseMenuButton", menu},
+        {"consent", "Consent", nothing, "ConsentDialog", "YesButton", confirm},
+        {"consent", "Consent", nothing, "ConsentDialog", "NoButton", dismiss},
+        {"daily", "MainMenu", nothing, "DailyRewardCanvas", "ClaimButton", confirm},
+        {"daily", "MainMenu", nothing, "DailyRewardCanvas", "CloseWindowButton", dismiss},
+        {"daily", "MainMenu", claimed, "DailyRewardCanvas", "CloseRewardButton", confirm},
+        {"controls", "MainMenu", opened("ControlsButton"), "ControlsDialog", "ControlsClose", confirm},
+        {"settings", "MainMenu", opened("SettingsButton"), "SettingsDialog", "SettingsClose", confirm},
+    };
+    std::vector<DialogCase> cases;
+    for (bool pad : {false, true})
+        for (DialogCase c : dialogs) {
+            c.pad = pad;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+// Every dialog a player meets on the way through the game answers the keyboard and the
+// gamepad: the control presses that dialog's button, and only it (the objective's OK
+// and the power button beside it share the gamepad's A).
+class DialogBindingsTest : public ::testing::TestWithParam<DialogCase> {
+protected:
+    TestWorld world;
+};
+
+TEST_P(DialogBindingsTest, TheControlPressesTheDialogsButton) {
+    const DialogCase& c = GetParam();
+    RegisterGameScenes(world.engine());
+    ASSERT_TRUE(world.engine().LoadSceneNow(*world.engine().FindScene(c.scene)));
+    world.Step(0.02f);
+    c.open(world);
+    if (HasFatalFailure()) return;
+    GameObject* object = Named(world, c.button);
+    ASSERT_NE(object, nullptr) << "not shown";
+    bool underPanel = false;
+    for (Transform* up = object->transform().parent(); up; up = up->parent())
+        underPanel = underPanel || up->gameObject().name == c.panel;
+    EXPECT_TRUE(underPanel);
+    Button& button = *object->GetComponent<Button>();
+    int clicks = 0, others = 0;
+    button.AddListener([&clicks] { ++clicks; });
+    // Whatever else the same press could reach in this scene.
+    for (Scene* scene : {&SceneManager::GetActiveScene(), &world.engine().persistentScene()})
+        for (GameObject* other : scene->Objects())
+            if (auto* b = other->GetComponent<Button>(); b && b != &button && other->GetComponent<KeyShortcut>())
+                b->AddListener([&others] { ++others; });
+    const ControlBinding& control = Control(c.control);
+    if (c.pad) world.input().PressPad(control.pad);
+    else world.input().PressKey(control.key);
+    world.Step(0.02f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(others, 0);
+    EXPECT_FALSE(world.Logged("controls: no button"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogBindingsTest, ::testing::ValuesIn(DialogCases()), DialogName);
 
 // The README's controls table is the one the binding table makes.
 TEST_F(ControlBindingsTableTest, TheReadmeShowsTheBindingTable) {

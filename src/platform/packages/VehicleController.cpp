@@ -1,6 +1,7 @@
 #include "platform/packages/VehicleController.h"
 
 #include "platform/core/Engine.h"
+#include "platform/packages/CameraPullIn.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -106,16 +107,65 @@ Transform* VehicleCamera::Following() const {
     return active ? &active->transform() : nullptr;
 }
 
+glm::vec3 VehicleCamera::LiftedOverScenery(glm::vec3 focus, glm::vec3 back, const Transform* own) {
+    // The plain place, raised by `lift` degrees about the focus along its arc.
+    const float arm = std::hypot(TPSDistance, TPSHeight - TPSOffsetY);
+    const float plain = glm::degrees(std::atan2(TPSHeight - TPSOffsetY, TPSDistance));
+    auto place = [&](float lift) {
+        const float pitch = glm::radians(std::min(plain + lift, kHighestView));
+        return focus + back * (arm * std::cos(pitch)) + glm::vec3(0, arm * std::sin(pitch), 0);
+    };
+    // The least raise, in steps, that sees the car past the scenery.
+    // Seen past from the focus and from low on the car: a view that just clears a
+    // roof's edge from the focus still loses the car's body behind it.
+    const glm::vec3 low = focus - glm::vec3(0, 0.8f * TPSOffsetY, 0);
+    auto blocked = [&](glm::vec3 to) {
+        RaycastHit hit;
+        return CameraPullIn::SceneryBetween(focus, to, own, hit) || CameraPullIn::SceneryBetween(low, to, own, hit);
+    };
+    float needed = 0.f;
+    if (blocked(place(0.f))) {
+        needed = kHighestView - plain;
+        for (float lift = kLiftStep; lift < kHighestView - plain; lift += kLiftStep)
+            if (!blocked(place(lift))) {
+                needed = lift;
+                break;
+            }
+    }
+    // Up at once, down slowly, so a lamp post passing by does not make the view bob.
+    if (needed > lift_) lift_ = needed;
+    else lift_ += (needed - lift_) * std::clamp(Time::deltaTime() * 1.5f, 0.f, 1.f);
+    return place(lift_ < 0.01f ? 0.f : lift_);
+}
+
 void VehicleCamera::LateUpdate() {
     Transform* followed = Following();
     if (!followed) return;
     glm::vec3 back = -followed->forward();
     back.y = 0.f;
     back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, -1);
-    const glm::vec3 wanted = followed->position() + back * TPSDistance + glm::vec3(0, TPSHeight, 0);
+    const glm::vec3 focus = followed->position() + glm::vec3(0, TPSOffsetY, 0);
+    const Transform* own = &followed->root();
+    const glm::vec3 wanted = LiftedOverScenery(focus, back, own);
     const float t = std::clamp(damping * Time::deltaTime(), 0.f, 1.f);
-    transform().SetPosition(glm::mix(transform().position(), wanted, t));
-    transform().LookAt(followed->position() + glm::vec3(0, TPSOffsetY, 0));
+    glm::vec3 at = glm::mix(transform().position(), wanted, t);
+    // A wall between the car and its wanted place (one that no raise of the view sees
+    // past) pulls the camera in to it; a wall between the car and where the camera is
+    // on its way from (a turn beside a building, the form's view before) is jumped
+    // past to the wanted place.
+    bool pulled = false;
+    const glm::vec3 clear = CameraPullIn::PulledIn(focus, wanted, own, wallMargin, &pulled);
+    RaycastHit hit;
+    if (pulled) {
+        // Eased in from further out, snapped in from nearer the car than the wall.
+        const bool outside = glm::distance(at, focus) > glm::distance(clear, focus);
+        if (outside || CameraPullIn::SceneryBetween(focus, at, own, hit)) at = clear;
+    } else if (CameraPullIn::SceneryBetween(focus, at, own, hit) ||
+               CameraPullIn::SceneryBetween(followed->position(), at, own, hit)) {
+        at = wanted;
+    }
+    transform().SetPosition(at);
+    if (glm::distance(at, focus) > 1e-4f) transform().LookAt(focus);
 
     if (auto* camera = GetComponent<Camera>()) {
         float speed = 0.f;

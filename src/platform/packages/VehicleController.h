@@ -69,7 +69,11 @@ private:
 
 // The vehicle package's follow camera: trails the car it follows at a third-person
 // distance and height, looks at a point `TPSOffsetY` above it, and widens its view
-// from `minimumFOV` at rest to `maximumFOV` at `fovSpeed` and above.
+// from `minimumFOV` at rest to `maximumFOV` at `fovSpeed` and above. Scenery between
+// that point and the wanted place first raises the view (in 10-degree steps, at most
+// to 85 degrees above the car; up at once, down eased) and, when no raise sees past
+// it, pulls the camera in (`wallMargin` short of the wall), as the forms' follow
+// camera does (CameraPullIn): the car is never hidden behind a wall.
 class VehicleCamera : public Component {
 public:
     // What to follow; while it is not in play the camera follows the active vehicle.
@@ -81,6 +85,7 @@ public:
     float maximumFOV = 70.f;
     float fovSpeed = 25.f;
     float damping = 6.f;
+    float wallMargin = 0.3f;
 
     void SetFieldOfViewRange(float minimum, float maximum) {
         minimumFOV = minimum;
@@ -89,6 +94,13 @@ public:
     Transform* Following() const;
 
     void LateUpdate() override;
+
+private:
+    // The wanted place, raised over scenery between it and the focus.
+    glm::vec3 LiftedOverScenery(glm::vec3 focus, glm::vec3 back, const Transform* own);
+
+    static constexpr float kLiftStep = 10.f, kHighestView = 85.f;
+    float lift_ = 0.f;  // degrees the view is raised over scenery now
 };
 
 }  // namespace rf

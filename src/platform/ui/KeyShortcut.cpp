@@ -32,6 +32,21 @@ bool KeyShortcut::Reachable(const Button& button) const {
     return !rect || UiPointer::ButtonAt(rect->WorldRect().center()) == &button;
 }
 
+// Two shown buttons may answer the same press (the objective's OK and a power button
+// beside it): the one drawn in front takes it, whichever of them runs first.
+bool KeyShortcut::OneInFront(bool byKey, bool byPad) const {
+    bool found = false;
+    Engine::Current().ForEachLiveComponent([&](Component& c) {
+        auto* other = dynamic_cast<KeyShortcut*>(&c);
+        if (found || !other || other == this || !other->isActiveAndEnabled()) return;
+        const bool same = (byKey && other->key == key) || (byPad && other->pad == pad);
+        Button* button = other->button_.Get();
+        found = same && button && other->Reachable(*button) &&
+                UiPointer::DrawnInFront(button->gameObject(), button_->gameObject());
+    });
+    return found;
+}
+
 void KeyShortcut::Update() {
     Button* button = button_.Get();
     if (!button) return;
@@ -39,7 +54,7 @@ void KeyShortcut::Update() {
     const bool padDown = pad != GamepadButton::None && Input::GetPadButtonDown(pad);
     // Consumed only by a button that takes it, so a covered or hidden twin leaves it
     // to the one shown; both pressed together press once.
-    if ((keyDown || padDown) && Reachable(*button)) {
+    if ((keyDown || padDown) && Reachable(*button) && !OneInFront(keyDown, padDown)) {
         const bool fresh = (keyDown && Consume(KeyId(key))) | (padDown && Consume(PadId(pad)));
         if (fresh && !hold) {
             button->Click();

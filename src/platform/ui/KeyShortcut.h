@@ -24,6 +24,7 @@ public:
 
 private:
     bool Reachable(const Button& button) const;
+    bool OneInFront(bool byKey, bool byPad) const;
 
     Ref<Button> button_;
     bool heldByPad_ = false;

@@ -8,7 +8,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRegistry.h"
 
-
 namespace rf {
 namespace {
 
@@ -26,22 +25,25 @@ bool InFront(const Hit& a, const Hit& b) {
     return HierarchyBefore(*b.object, *a.object);
 }
 
+Hit HitOf(GameObject& o) {
+    const Canvas* canvas = UiRegistry::Get().CanvasAbove(o);
+    return {&o, canvas ? canvas->sortingOrder : 0, &o.scene() == &Engine::Current().persistentScene() ? 1 : 0};
+}
 }  // namespace
+
+bool UiPointer::DrawnInFront(GameObject& a, GameObject& b) { return &a != &b && InFront(HitOf(a), HitOf(b)); }
 
 // Only the registered pointer targets are looked at, with their rectangles, canvases
 // and buttons from the interface's registry; the hierarchy is consulted for the few
 // under the point.
 Button* UiPointer::ButtonAt(glm::vec2 point) {
-    Engine& engine = Engine::Current();
     UiRegistry& ui = UiRegistry::Get();
     Hit top;
     auto consider = [&](GameObject& o) {
         if (&o == top.object) return;
         const UiRegistry::Node* node = ui.NodeOf(o);
         if (!node || !node->rect || !ui.RectOf(o).Contains(point)) return;
-        const Canvas* canvas = ui.CanvasAbove(o);
-        const Hit hit{&o, canvas ? canvas->sortingOrder : 0,
-                      &o.scene() == &engine.persistentScene() ? 1 : 0};
+        const Hit hit = HitOf(o);
         if (!top.object || InFront(hit, top)) top = hit;
     };
     for (Button* button : ui.buttons.items()) consider(button->gameObject());

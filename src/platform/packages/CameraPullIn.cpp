@@ -1,0 +1,46 @@
+#include "platform/packages/CameraPullIn.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace rf {
+namespace {
+
+// Whether the object, or a part of it, is drawn.
+bool Drawn(GameObject& object) {
+    for (MeshRenderer* mesh : object.GetComponentsInChildren<MeshRenderer>())
+        if (mesh->isVisible()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool CameraPullIn::SceneryBetween(glm::vec3 from, glm::vec3 to, const Transform* ownRoot, RaycastHit& hit) {
+    const glm::vec3 line = to - from;
+    const float length = glm::length(line);
+    if (length < 1e-4f) return false;
+    for (const RaycastHit& h :
+         Physics::RaycastAll(from, line / length, length, kDefaultLayerMask, QueryTriggers::Ignore)) {
+        if (!h.collider) continue;
+        if (ownRoot && &h.collider->transform().root() == ownRoot) continue;
+        if (!Drawn(h.collider->gameObject())) continue;
+        hit = h;
+        return true;
+    }
+    return false;
+}
+
+glm::vec3 CameraPullIn::PulledIn(glm::vec3 focus, glm::vec3 wanted, const Transform* ownRoot, float margin,
+                                 bool* pulled) {
+    RaycastHit hit;
+    const bool blocked = SceneryBetween(focus, wanted, ownRoot, hit);
+    if (pulled) *pulled = blocked;
+    if (!blocked) return wanted;
+    const glm::vec3 back = focus - hit.point;
+    const float room = glm::length(back);
+    return room > margin ? hit.point + back / room * margin : focus;
+}
+
+}  // namespace rf
