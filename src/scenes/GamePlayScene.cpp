@@ -74,6 +74,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildFormControls(manager, ui);
     BuildLevelMenuLinks(manager, ui);
     PlaceGamePlayEffects(manager, ui);
+    BuildChosenLevelNavMesh(manager);
 }
 
 }  // namespace rf
