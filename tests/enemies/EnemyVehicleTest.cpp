@@ -227,7 +227,7 @@ TEST_F(EnemyVehicleTest, AFlyerPlacedLowIsHitWhereItsHullIs) {
         for (Collider* c : Physics::OverlapSphere(body, 0.3f, kAllLayers, QueryTriggers::Ignore))
             hit |= &c->transform().root() == &flyer.transform();
         EXPECT_TRUE(hit) << "no collider of the flyer at its drawn body";
-        Destroy(flyer);
+        Destroy(&flyer);
         world.Step(0.02f);
     }
 }
