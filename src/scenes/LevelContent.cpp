@@ -202,21 +202,26 @@ void LevelContentReader::Levels(const json& root) {
               "a whole number of at least 1");
         Flag(entry, "showtext", where, level.showtext);
         Text(entry, "message", where, level.message, true);
-        level.airTime = level.time;
-        level.airPointsToWin = level.pointsToWin;
-        level.airMessage = level.message;
-        if (auto air = entry.find("air"); air != entry.end()) {
-            if (!air->is_object())
-                Error(where, "\"air\" must be an object with \"time\", \"pointsToWin\" and "
-                             "\"message\"; air mode plays the level's own");
-            else {
-                const std::string inAir = where + ": \"air\"";
-                Positive(*air, "time", inAir, level.airTime, kMaxLevelTime,
-                         "a positive number of seconds, at most a day");
-                Whole(*air, "pointsToWin", inAir, level.airPointsToWin, 1,
-                      std::numeric_limits<int>::max(), "a whole number of at least 1");
-                Text(*air, "message", inAir, level.airMessage, false);
-            }
+        // Without its own figures air mode plays the level's; a bad one of them is the
+        // built-in one.
+        auto air = entry.find("air");
+        if (air == entry.end()) {
+            level.airTime = level.time;
+            level.airPointsToWin = level.pointsToWin;
+            level.airMessage = level.message;
+        } else if (!air->is_object()) {
+            Error(where, "\"air\" must be an object with \"time\", \"pointsToWin\" and "
+                         "\"message\"; air mode plays the built-in ones");
+        } else {
+            const std::string inAir = where + ": \"air\"";
+            Positive(*air, "time", inAir, level.airTime, kMaxLevelTime,
+                     "a positive number of seconds, at most a day");
+            Whole(*air, "pointsToWin", inAir, level.airPointsToWin, 1,
+                  std::numeric_limits<int>::max(), "a whole number of at least 1");
+            if (air->contains("message"))
+                Text(*air, "message", inAir, level.airMessage, true);
+            else
+                level.airMessage = level.message;
         }
         Text(entry, "freemode", where, level.freemode, false);
         // Below index 5 the first enemies come only when the objective panel is

@@ -1,5 +1,6 @@
 #include "level/GameManager.h"
 #include "level/LevelLayout.h"
+#include "level/LevelStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -119,6 +120,11 @@ TEST_F(LevelLayoutTest, TheChosenLevelsNavmeshIsBuiltWhileTheSceneLoads) {
     EXPECT_EQ(Navigation().layoutKey(), loaded);
     Navigation().Build();
     EXPECT_EQ(Navigation().layoutKey(), loaded) << "the mesh built on load is not the level's";
+    // The scene built for air mode plays the level's air figures.
+    const LevelEntry& entry = content.levels[6];
+    EXPECT_EQ(Manager().levelStats->time, entry.airTime);
+    EXPECT_EQ(Manager().levelStats->pointsToWin, entry.airPointsToWin);
+    EXPECT_NE(entry.airPointsToWin, entry.pointsToWin);
 }
 
 TEST_F(LevelLayoutTest, TrafficDrivesItsLoopOfTheStreets) {
