@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdlib>
 
 namespace rf {
 namespace {
@@ -27,13 +28,14 @@ constexpr float kFlyingAbove = 3.f;    // metres above the player that count as 
 constexpr float kFlyingPenalty = 150.f;
 // The dragon's breath, as a player sees it: from a mouth about 2.3 m above the
 // dragon and 3 m ahead, a flame about 12 m long and 3 m wide.
-constexpr float kAboveDragon = 2.3f;  // metres a target's body is best above the dragon
-constexpr float kBreathLow = 0.3f;    // heights of a target's body over the dragon still burnt
-constexpr float kBreathHigh = 4.3f;
+constexpr float kAboveDragon = 2.3f;  // the mouth's height over the dragon
+constexpr float kMouthAhead = 3.1f;
 constexpr float kBodyMiddle = 0.7f;   // metres from the foot of an enemy's body to its middle
-constexpr float kBreathFrom = 3.5f;   // flat metres: nearer, the flame starts behind the target
-constexpr float kBreathReach = 13.f;  // flat metres from the dragon to the flame's tip
-constexpr float kBreathWidth = 1.8f;  // metres off the flame's line still burnt
+constexpr float kBreathReach = 12.f;  // metres from the mouth to the flame's tip
+constexpr float kBreathWidth = 2.4f;  // metres from the flame's line to a body's middle still burnt
+constexpr float kStandOff = 8.f;      // flat metres the dragon keeps from a flyer's body
+constexpr float kTooClose = 5.f;      // nearer, it backs off at once
+constexpr float kTakeOffClear = 7.f;  // flat metres from a flyer's body to take off
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.f;
@@ -46,6 +48,13 @@ glm::vec3 Unit(glm::vec3 v) {
     v = Flat(v);
     const float length = glm::length(v);
     return length > 1e-4f ? v / length : glm::vec3(0.f);
+}
+
+// A flyer's body hovers metres above the point it stands on: the body is aimed at.
+glm::vec3 BodyOf(const GameObject& enemy) {
+    if (const Transform* body = enemy.transform().Find("Model"))
+        return body->position() + glm::vec3(0.f, kBodyMiddle, 0.f);
+    return enemy.transform().position();
 }
 
 // Gun towers pay nothing: they are fought only when nothing else is left.
@@ -189,35 +198,50 @@ std::string LevelPilot::UsePowers(float distance, bool facing) const {
     return {};
 }
 
-void LevelPilot::Fly(GameObject& dragon, GameObject& target, InputFrame& held, std::vector<std::string>& holds) {
+void LevelPilot::Fly(GameObject& dragon, GameObject& target, double now, InputFrame& held,
+                     std::vector<std::string>& holds) {
     const glm::vec3 at = dragon.transform().position();
-    glm::vec3 goal = target.transform().position();
-    // A flyer's body hovers metres above the point it stands on: the body is aimed at.
-    if (const Transform* body = target.transform().Find("Model"))
-        goal = body->position() + glm::vec3(0.f, kBodyMiddle, 0.f);
+    const glm::vec3 goal = BodyOf(target);
     const glm::vec3 forward = Unit(dragon.transform().forward());
     const glm::vec3 right{forward.z, 0.f, -forward.x};
+    // The flame leaves the mouth, as a player sees it come out of the head.
+    glm::vec3 mouth = at + glm::vec3(0.f, kAboveDragon, 0.f) + forward * kMouthAhead;
+    if (const Transform* head = dragon.transform().Find("FireMouth")) mouth = head->position();
     const glm::vec3 to = Unit(goal - at);
     const float ahead = glm::dot(to, forward);
     const float side = glm::dot(to, right);
     const float distance = FlatDistance(at, goal);
-    // The breath leaves the mouth above the dragon's nose and burns a narrow line in
-    // front of it: the dragon keeps the target's body at the mouth's height and
-    // breathes only when the body stands on that line.
-    const float climb = goal.y - kAboveDragon - at.y;
-    const float offLine = std::fabs(side) * distance;
-    // "Horizontal" turns the dragon, "Vertical" drives it forward; close in it slows
-    // so that it turns onto the target instead of flying past it.
+    // Speeds from the last frame: the dragon coasts (it is not slowed by gravity or
+    // ground), so it brakes on how fast it closes in and climbs, not only on how far.
+    const double step = now - lastFly_;
+    float rising = 0.f, closing = 0.f;
+    if (step > 0.0 && step < 0.5 && &target == lastFlyTarget_.Get()) {
+        rising = (at.y - lastFlyAt_.y) / static_cast<float>(step);
+        closing = (lastFlyDistance_ - distance) / static_cast<float>(step);
+    }
+    lastFly_ = now;
+    lastFlyAt_ = at;
+    lastFlyDistance_ = distance;
+    lastFlyTarget_ = &target;
+    // The mouth is kept level with the body: climb or sink on the height left to make
+    // up, less what the present climb will make up by itself.
+    const float climb = goal.y - mouth.y - rising * 0.5f;
+    if (climb > 0.3f) holds.push_back("DragonUp");
+    if (climb < -0.3f) holds.push_back("DragonDown");
+    // "Horizontal" turns the dragon, "Vertical" drives it forward. It turns on the spot
+    // until it faces the body, then holds a stand-off: near enough for the flame, far
+    // enough not to touch the flyer (a touch lands it).
     const float turn = ahead < 0.f ? (side >= 0.f ? 1.f : -1.f) : std::clamp(side * 4.f, -1.f, 1.f);
     held.axes["Horizontal"] = turn;
-    float drive = 0.f;  // not facing it: turn on the spot, or it is circled for ever
-    if (ahead > 0.8f) drive = distance > kBreathReach ? 1.f : (distance > kBreathFrom + 2.f ? 0.2f : 0.f);
-    if (ahead > 0.f && distance < kBreathFrom) drive = -0.3f;  // too close for the flame: back off
+    float drive = 0.f;
+    if (ahead > 0.7f) drive = std::clamp((distance - kStandOff) * 0.25f - closing * 0.3f, -1.f, 1.f);
+    if (distance < kTooClose) drive = -1.f;
     held.axes["Vertical"] = drive;
-    if (climb > 0.8f) holds.push_back("DragonUp");
-    if (climb < -0.8f) holds.push_back("DragonDown");
-    const bool fire = ahead > 0.f && offLine < kBreathWidth && distance < kBreathReach + 1.f &&
-                      goal.y - at.y > kBreathLow && goal.y - at.y < kBreathHigh;
+    // Breathing costs nothing: the flame is kept on while the body is within its reach.
+    const glm::vec3 along = Unit(dragon.transform().forward());
+    const float onLine = std::clamp(glm::dot(goal - mouth, along), 0.f, kBreathReach);
+    const float offLine = glm::length(goal - (mouth + along * onLine));
+    const bool fire = offLine < kBreathWidth && glm::dot(goal - mouth, along) > -1.f;
     if (fire != firing_) {
         firing_ = fire;
         if (fire) {
@@ -226,6 +250,44 @@ void LevelPilot::Fly(GameObject& dragon, GameObject& target, InputFrame& held, s
         }
     }
     if (fire) holds.push_back("FlyingFire");
+}
+
+std::string LevelPilot::AirPlay(GameObject& player, double now, InputFrame& held,
+                                std::vector<std::string>& holds) {
+    const glm::vec3 at = player.transform().position();
+    if (now >= nextAirLook_) {
+        nextAirLook_ = now + 0.25;
+        airButtons_ = SceneReader::Buttons({"ToDRAGON", "FlyButton"});
+    }
+    if (SceneReader::Find(airButtons_, "ToDRAGON")) {
+        airButtons_.clear();
+        Decide("transform into the dragon");
+        return "ToDRAGON";
+    }
+    GameObject* target = ChooseTarget(player, now);
+    // A gun tower pays nothing: a new take-off calls a flyer in instead.
+    if (target && !PaysPoints(*target)) target = nullptr;
+    if (SceneReader::Find(airButtons_, "FlyButton")) {
+        // Taking off right under a flyer lifts the dragon into it, and a touch lands it.
+        if (target && FlatDistance(at, BodyOf(*target)) < kTakeOffClear) {
+            Decide("walk out from under a flyer");
+            Move(at - BodyOf(*target), 1.f, held);
+            return {};
+        }
+        airButtons_.clear();
+        Decide("take off");
+        return "FlyButton";
+    }
+    if (!flyFire_ || !flyFire_->activeInHierarchy()) return {};  // still changing form
+    if (!target) {
+        firing_ = false;
+        // Flyers come with take-offs: land, and the next take-off brings one.
+        Decide("land to call a flyer in");
+        holds.push_back("DragonDown");
+        return {};
+    }
+    Fly(player, *target, now, held, holds);
+    return {};
 }
 
 std::string LevelPilot::Play(double now, int mode, InputFrame& held, std::vector<std::string>& holds) {
@@ -238,17 +300,7 @@ std::string LevelPilot::Play(double now, int mode, InputFrame& held, std::vector
     const glm::vec3 at = player->transform().position();
     Scan(now);
     // Air mode is fought by the dragon, in the air.
-    if (mode == 2 && now >= nextPowers_) {
-        const std::vector<SceneReader::VisibleButton> buttons = SceneReader::Buttons({"ToDRAGON", "FlyButton"});
-        if (SceneReader::Find(buttons, "ToDRAGON")) {
-            Decide("transform into the dragon");
-            return "ToDRAGON";
-        }
-        if (SceneReader::Find(buttons, "FlyButton")) {
-            Decide("take off");
-            return "FlyButton";
-        }
-    }
+    if (mode == 2) return AirPlay(*player, now, held, holds);
 
     GameObject* target = ChooseTarget(*player, now);
     if (!target) {
@@ -266,10 +318,6 @@ std::string LevelPilot::Play(double now, int mode, InputFrame& held, std::vector
         } else {
             Decide("wait for enemies");
         }
-        return {};
-    }
-    if (flyFire_ && flyFire_->activeInHierarchy()) {
-        Fly(*player, *target, held, holds);
         return {};
     }
     const glm::vec3 goal = target->transform().position();

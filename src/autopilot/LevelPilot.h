@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autopilot/SceneReader.h"
 #include "platform/core/Ref.h"
 
 #include <glm/glm.hpp>
@@ -39,9 +40,13 @@ private:
     glm::vec3 Steer(const glm::vec3& from, const glm::vec3& towards, double now);
     void Move(glm::vec3 direction, float strength, InputFrame& held) const;
     std::string UsePowers(float distance, bool facing) const;
-    // The dragon in flight: turns and flies at the target, climbs or sinks to its
-    // height and breathes fire when it is close and ahead.
-    void Fly(GameObject& dragon, GameObject& target, InputFrame& held, std::vector<std::string>& holds);
+    // The dragon in flight: keeps its mouth level with the target's body, turns to it,
+    // holds a stand-off distance and breathes fire while the body is in the flame.
+    void Fly(GameObject& dragon, GameObject& target, double now, InputFrame& held,
+             std::vector<std::string>& holds);
+    // Air mode without a target: lands, and the next take-off calls the next flyer in.
+    // Also walks the dragon out from under a flyer before it takes off.
+    std::string AirPlay(GameObject& player, double now, InputFrame& held, std::vector<std::string>& holds);
 
     std::mt19937_64 random_;
     Say say_;
@@ -64,6 +69,12 @@ private:
     bool firing_ = false;
     // Laser gates and leaf pickups, looked up again every second.
     std::vector<Ref<GameObject>> hazards_, leaves_;
+    double nextAirLook_ = 0.0;
+    std::vector<SceneReader::VisibleButton> airButtons_;
+    double lastFly_ = -1.0;
+    glm::vec3 lastFlyAt_{0.f};
+    float lastFlyDistance_ = 0.f;
+    Ref<GameObject> lastFlyTarget_;
     Ref<GameObject> flyFire_;  // the dragon's panel of flying fire: shown while it flies
     double nextScan_ = 0.0;
     void Scan(double now);

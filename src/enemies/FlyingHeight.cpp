@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 
 namespace rf {
@@ -17,7 +18,11 @@ void FlyingHeight::Awake() {
     }
     const float lift = std::min(at.y - hit.point.y, height);
     self.SetPosition(hit.point);
-    if (hull) hull->SetLocalPosition({hull->localPosition().x, lift, hull->localPosition().z});
+    if (!hull) return;
+    const float drop = hull->localPosition().y - lift;
+    hull->SetLocalPosition({hull->localPosition().x, lift, hull->localPosition().z});
+    // A flyer placed low over a roof flies lower: its body is hit where it is drawn.
+    if (BoxCollider* box = body.Get()) box->SetCenter(box->center() - glm::vec3(0.f, drop, 0.f));
 }
 
 }  // namespace rf

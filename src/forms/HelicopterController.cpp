@@ -42,6 +42,11 @@ void HelicopterController::OnEnable() {
     if (GameManager* manager = GameManager::instance.Get()) manager->SpawnEnemyCarAi();
 }
 
+void HelicopterController::OnDisable() {
+    Up = false;
+    Down = false;
+}
+
 void HelicopterController::FixedUpdate() {
     Rigidbody* body = HelicopterModel.Get();
     if (!body) return;

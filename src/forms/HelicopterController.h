@@ -52,6 +52,9 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    // Landing hides the climb and descend buttons under a finger that may still be on
+    // them, so their release never comes: a held climb or descend ends with the flight.
+    void OnDisable() override;
     void FixedUpdate() override;
     void OnCollisionEnter(Collision& collision) override;
     void OnCollisionExit(Collision& collision) override;

@@ -23,9 +23,11 @@ void LevelLayout::OnEnable() {
         if (advancedCounter3 > 0) game->advancedCounter3 = advancedCounter3;
     }
     NavigationSystem& navigation = gameObject().scene().System<NavigationSystem>();
-    navigation.Build();
-    Log::Info("{}: layout in place, navmesh of {} tiles", gameObject().name,
-              navigation.tileCount());
+    const bool built = navMeshBuilt && navigation.hasNavMesh();
+    navMeshBuilt = false;  // a later showing builds again from what stands then
+    if (!built) navigation.Build();
+    Log::Info("{}: layout in place, navmesh of {} tiles{}", gameObject().name,
+              navigation.tileCount(), built ? " (built while the scene loaded)" : "");
 }
 
 }  // namespace rf

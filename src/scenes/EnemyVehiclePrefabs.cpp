@@ -75,6 +75,7 @@ Chaser BuildChaser(const std::string& name, glm::vec4 paint, float lift, float t
     if (lift > 0.f) {
         auto& flying = root.AddComponent<FlyingHeight>();
         flying.hull = c.hull;
+        flying.body = &box;
         flying.height = lift;
     }
     auto& agent = root.AddComponent<NavMeshAgent>();

@@ -21,6 +21,9 @@ void BuildEnemyTemplates(GameManager& manager, const LevelContent& content);
 // edge, start, spawn and air points, checkpoints, leaf pickups, the dance area, the
 // play area and the fall recovery; and the navmesh settings it is built with.
 void BuildLevelLayouts(GameManager& manager, const LevelContent& content);
+// Builds the navmesh of the level the saved choices will show, while the scene loads;
+// called once everything that stands in the level is built.
+void BuildChosenLevelNavMesh(GameManager& manager);
 // What stands in the level objects besides the spawned enemies (parked and driving
 // traffic, enemy cars, gun towers, lasers, blasts) as each layout has it, and the
 // physics layers of enemies and their shots.

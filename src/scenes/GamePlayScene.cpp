@@ -6,7 +6,11 @@
 #include "level/UIManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/ProgressRules.h"
+#include "progress/SaveKeys.h"
 #include "progress/playerPreferenceManagerScript.h"
 #include "scenes/GamePlayEffects.h"
 #include "scenes/GamePlayParts.h"
@@ -24,6 +28,8 @@ using Shape = PrimitiveShape;
 // The level objects, in level-index order, each with its LevelStats (and later its
 // layout). They are built hidden: the game manager shows the one in play.
 void BuildLevels(GameManager& manager, const LevelContent& content) {
+    // The scene is built for the saved mode, which the game manager reads when it wakes.
+    const bool air = Engine::Current().store().GetInt(keys::kMode, 0) == kAirMode;
     GameObject& levels = GameObject::Create("Levels");
     int number = 0;
     for (const LevelEntry& entry : content.levels) {
@@ -31,9 +37,9 @@ void BuildLevels(GameManager& manager, const LevelContent& content) {
             GameObject::Create("Level_" + std::to_string(++number), &levels.transform());
         auto& stats = level.AddComponent<LevelStats>();
         stats.showtext = entry.showtext;
-        stats.time = entry.time;
-        stats.pointsToWin = entry.pointsToWin;
-        stats.message = entry.message;
+        stats.time = air ? entry.airTime : entry.time;
+        stats.pointsToWin = air ? entry.airPointsToWin : entry.pointsToWin;
+        stats.message = air ? entry.airMessage : entry.message;
         stats.freemode = entry.freemode;
         level.SetActive(false);
     }
@@ -74,6 +80,7 @@ void BuildGamePlayScene(const LevelContent& content) {
     BuildFormControls(manager, ui);
     BuildLevelMenuLinks(manager, ui);
     PlaceGamePlayEffects(manager, ui);
+    BuildChosenLevelNavMesh(manager);
 }
 
 }  // namespace rf

@@ -182,7 +182,8 @@ void LevelContentReader::Levels(const json& root) {
         Warning("", fmt::format("\"levels\" has {} levels; only the first {} are played",
                                 list.size(), LevelContent::kLevelCount));
     static const std::set<std::string, std::less<>> known = {"time",    "pointsToWin", "showtext",
-                                                             "message", "freemode",    "layout"};
+                                                             "message", "freemode",    "layout",
+                                                             "air"};
     for (int i = 0; i < LevelContent::kLevelCount && i < static_cast<int>(list.size()); ++i) {
         const std::string where = "level " + std::to_string(i + 1);
         const json& entry = list[static_cast<size_t>(i)];
@@ -201,6 +202,27 @@ void LevelContentReader::Levels(const json& root) {
               "a whole number of at least 1");
         Flag(entry, "showtext", where, level.showtext);
         Text(entry, "message", where, level.message, true);
+        // Without its own figures air mode plays the level's; a bad one of them is the
+        // built-in one.
+        auto air = entry.find("air");
+        if (air == entry.end()) {
+            level.airTime = level.time;
+            level.airPointsToWin = level.pointsToWin;
+            level.airMessage = level.message;
+        } else if (!air->is_object()) {
+            Error(where, "\"air\" must be an object with \"time\", \"pointsToWin\" and "
+                         "\"message\"; air mode plays the built-in ones");
+        } else {
+            const std::string inAir = where + ": \"air\"";
+            Positive(*air, "time", inAir, level.airTime, kMaxLevelTime,
+                     "a positive number of seconds, at most a day");
+            Whole(*air, "pointsToWin", inAir, level.airPointsToWin, 1,
+                  std::numeric_limits<int>::max(), "a whole number of at least 1");
+            if (air->contains("message"))
+                Text(*air, "message", inAir, level.airMessage, true);
+            else
+                level.airMessage = level.message;
+        }
         Text(entry, "freemode", where, level.freemode, false);
         // Below index 5 the first enemies come only when the objective panel is
         // closed, so a level there that shows no objective never gets an enemy.

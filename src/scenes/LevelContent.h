@@ -71,6 +71,11 @@ struct LayoutData {
 struct LevelEntry {
     float time = 180.f;
     int pointsToWin = 1000;
+    // Air mode's own time and target: its flyers come one at a time, so it cannot be
+    // played to the ground modes' figures. The same as those when the file gives none.
+    float airTime = 180.f;
+    int airPointsToWin = 1000;
+    std::string airMessage;
     bool showtext = true;
     std::string message;
     std::string freemode;

@@ -19,6 +19,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/SaveKeys.h"
+#include "progress/ProgressRules.h"
 #include "scenes/GamePlayParts.h"
 #include "scenes/LevelContent.h"
 #include "scenes/SceneKit.h"
@@ -279,8 +282,29 @@ void Arrange(GameManager& manager, GameObject& level, const LayoutData& layout,
 
 }  // namespace
 
+void BuildChosenLevelNavMesh(GameManager& manager) {
+    if (!manager.Levels) return;
+    // The level the game manager will show, read as it reads it when it wakes.
+    const KeyValueStore& store = Engine::Current().store();
+    const int mode = store.GetInt(keys::kMode, 0);
+    const int index = ReadLevelCounter(store, mode);  // free mode plays the first level
+    // A level the scene lacks is said by the game manager when it finds none there.
+    if (index < 0 || index >= manager.Levels->transform().childCount()) return;
+    GameObject& level = manager.Levels->transform().GetChild(index)->gameObject();
+    auto* layout = level.GetComponent<LevelLayout>();
+    if (!layout) return;
+    // Objects of a scene being built stay asleep: showing the level for the build wakes
+    // nothing of it, and it is hidden again before the scene wakes.
+    level.SetActive(true);
+    NavigationSystem& navigation = Engine::Current().BuildTarget().System<NavigationSystem>();
+    navigation.Build();
+    level.SetActive(false);
+    layout->navMeshBuilt = navigation.hasNavMesh();
+}
+
 void BuildLevelLayouts(GameManager& manager, const LevelContent& content) {
-    // Each level builds its navmesh when it is shown; nothing stands outside them.
+    // Each level builds its navmesh when it is shown, or the scene's load builds the
+    // one of the level in play; nothing stands outside them.
     Engine::Current().BuildTarget().System<NavigationSystem>().settings = LevelNavMesh();
     if (!manager.Levels) return;
     TreeDamage* power = LeafPower(manager);

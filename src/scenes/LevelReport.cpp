@@ -62,6 +62,9 @@ nlohmann::json LevelReport() {
     // own value runs below 0 in the frame it ends; the time left does not.
     const double left = TimerUI::instance ? TimerUI::instance->myTime : 0.0;
     report["time_left"] = Rounded(std::max(left, 0.0), 3);
+    // The countdown stops when the level is won, so the level's time less the time left
+    // is the time the win took, whatever the victory sequence adds after it.
+    report["level_time"] = Rounded(manager->targetTime, 3);
     return report;
 }
 

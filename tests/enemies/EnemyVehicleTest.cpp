@@ -10,6 +10,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/LookAtRotator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/EnemyPrefabs.h"
@@ -208,6 +209,27 @@ TEST_F(EnemyVehicleTest, PlasmaCostsHalfAPointPerPlayerContactAndPassesBullets) 
     p.Touch(PlayerCollider());
     EXPECT_FLOAT_EQ(manager().playerHealth, 99.5f);
     EXPECT_TRUE(p.hasEnded());
+}
+
+// A flyer placed lower over the ground (or a roof) than its usual height flies lower,
+// and the player's weapons hit it where it is drawn, not metres above it.
+TEST_F(EnemyVehicleTest, AFlyerPlacedLowIsHitWhereItsHullIs) {
+    const glm::vec3 street = manager().spawnPoints->GetChild(1)->position();  // open ground
+    for (const float above : {2.f, 6.f, 20.f}) {
+        SCOPED_TRACE(above);
+        GameObject& flyer = Spawn(manager().FlyingEnemy.at(0), street + glm::vec3(0.f, above, 0.f));
+        world.Step(0.02f);
+        const Transform* hull = flyer.transform().Find("Model");
+        ASSERT_NE(hull, nullptr);
+        EXPECT_NEAR(hull->localPosition().y, std::min(above, 6.f), 0.05f);
+        const glm::vec3 body = hull->position() + glm::vec3(0.f, 0.7f, 0.f);
+        bool hit = false;
+        for (Collider* c : Physics::OverlapSphere(body, 0.3f, kAllLayers, QueryTriggers::Ignore))
+            hit |= &c->transform().root() == &flyer.transform();
+        EXPECT_TRUE(hit) << "no collider of the flyer at its drawn body";
+        Destroy(&flyer);
+        world.Step(0.02f);
+    }
 }
 
 TEST_F(EnemyVehicleTest, DestructibleCarPaysFiftyOnce) {

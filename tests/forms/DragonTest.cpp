@@ -114,6 +114,20 @@ TEST_F(DragonTest, ClimbsWithTheUpButtonAndLandsOnTheGroundButNotOnABarrel) {
     EXPECT_FALSE(flight->IsOnGround);
 }
 
+// Landing hides the descend button under the finger, so no release reaches it: the
+// next take-off must not start with the descend still held.
+TEST_F(DragonTest, ADescendHeldIntoALandingEndsWithTheFlight) {
+    Build({0, 3, 0});
+    dragon->FlyingDragon();
+    flight->DragonDown(true);
+    ASSERT_TRUE(world.RunUntil([&] { return !flight->enabled(); }, 300));
+    EXPECT_FALSE(flight->Down);
+    dragon->FlyingDragon();
+    flight->DragonUp(true);
+    world.Run(1.f);
+    EXPECT_GT(body->position().y, 3.f) << "the climb is not cancelled by a descend left over";
+}
+
 TEST_F(DragonTest, NoLiftAtTheEffectiveHeightButFullDownwardPush) {
     Build({0, 100, 0});
     dragon->FlyingDragon();

@@ -45,9 +45,13 @@ TEST(LevelContentTest, ShippedTableIsCompleteAndRises) {
         EXPECT_TRUE(level.showtext);
         EXPECT_FALSE(level.message.empty());
         EXPECT_FALSE(level.freemode.empty());
+        EXPECT_EQ(level.airPointsToWin % 500, 0);
+        EXPECT_FALSE(level.airMessage.empty());
         if (i > 0) {
             EXPECT_GT(level.pointsToWin, c.levels[i - 1].pointsToWin);
             EXPECT_GE(level.time, c.levels[i - 1].time);
+            EXPECT_GT(level.airPointsToWin, c.levels[i - 1].airPointsToWin);
+            EXPECT_GE(level.airTime, c.levels[i - 1].airTime);
             // No two levels in a row look alike.
             EXPECT_NE(level.layout.district, c.levels[i - 1].layout.district);
         }
@@ -115,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.levels[6].time, kBuiltIn.levels[6].time);
                     // The level's good fields stay.
                     EXPECT_EQ(c.levels[6].pointsToWin, kBuiltIn.levels[6].pointsToWin);
+                }},
+        BadCase{"NegativeAirTime", [](json& d) { d["levels"][4]["air"]["time"] = -1; },
+                "content/levels.json: level 5: \"air\": \"time\" must be a positive number",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[4].airTime, kBuiltIn.levels[4].airTime);
+                    EXPECT_EQ(c.levels[4].airPointsToWin, kBuiltIn.levels[4].airPointsToWin);
+                    EXPECT_EQ(c.levels[4].time, kBuiltIn.levels[4].time);
+                }},
+        BadCase{"AirNotAnObject", [](json& d) { d["levels"][2]["air"] = 5; },
+                "content/levels.json: level 3: \"air\" must be an object",
+                [](const LevelContent& c) {
+                    EXPECT_EQ(c.levels[2].airPointsToWin, kBuiltIn.levels[2].airPointsToWin);
+                    EXPECT_EQ(c.levels[2].airMessage, kBuiltIn.levels[2].airMessage);
                 }},
         BadCase{"TextTarget", [](json& d) { d["levels"][2]["pointsToWin"] = "lots"; },
                 "content/levels.json: level 3: \"pointsToWin\" must be a whole number",
@@ -289,6 +306,23 @@ TEST(LevelContentTest, TheBuiltInLevelsAreTheShippedFileItself) {
             << i;
     EXPECT_EQ(kBuiltIn.enemies.size(), shipped.enemies.size());
     EXPECT_EQ(kBuiltIn.freemode, shipped.freemode);
+}
+
+// Air mode plays a level's own figures where the file gives it none, and its own
+// where it does, with the level's message when it names none.
+TEST(LevelContentTest, AirFiguresAreTheLevelsOwnUnlessGiven) {
+    TestWorld world;
+    json doc = ShippedJson();
+    doc["levels"][3].erase("air");
+    doc["levels"][7]["air"] = {{"time", 333}, {"pointsToWin", 4000}};
+    const LevelContent c = LevelContent::Parse(doc.dump(), "content/levels.json");
+    EXPECT_THAT(c.errors, IsEmpty()) << AllErrors(c);
+    EXPECT_EQ(c.levels[3].airTime, c.levels[3].time);
+    EXPECT_EQ(c.levels[3].airPointsToWin, c.levels[3].pointsToWin);
+    EXPECT_EQ(c.levels[3].airMessage, c.levels[3].message);
+    EXPECT_EQ(c.levels[7].airTime, 333.f);
+    EXPECT_EQ(c.levels[7].airPointsToWin, 4000);
+    EXPECT_EQ(c.levels[7].airMessage, c.levels[7].message);
 }
 
 TEST(LevelContentTest, AFileOverItsSizeLimitIsNotParsed) {

@@ -1,5 +1,6 @@
 #include "level/GameManager.h"
 #include "level/LevelLayout.h"
+#include "level/LevelStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -102,6 +103,29 @@ TEST_P(EachDistrict, TheLevelShownCarriesItsOwnLayoutAndNavmesh) {
 // One level of each district.
 INSTANTIATE_TEST_SUITE_P(Levels, EachDistrict, ::testing::Values(0, 1, 2, 3, 4, 18),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+// The level in play is known from the save when the scene is built: its navmesh is
+// there before the level's first frame, and it is the one a fresh build of the level
+// shown gives.
+TEST_F(LevelLayoutTest, TheChosenLevelsNavmeshIsBuiltWhileTheSceneLoads) {
+    world.store().SetInt("mode", 2);
+    world.store().SetInt("CurrentLevel_Air", 6);
+    world.store().SetInt("UnlockedLevels_Air", 6);
+    RegisterGameScenes(world.engine());
+    ASSERT_TRUE(world.engine().LoadSceneNow(*world.engine().FindScene("GamePlay")));
+    ASSERT_TRUE(Navigation().hasNavMesh()) << "no navmesh when the first frame starts";
+    const std::uint64_t loaded = Navigation().layoutKey();
+    world.Step(0.02f);
+    EXPECT_EQ(Manager().activeLevel->name, "Level_7");
+    EXPECT_EQ(Navigation().layoutKey(), loaded);
+    Navigation().Build();
+    EXPECT_EQ(Navigation().layoutKey(), loaded) << "the mesh built on load is not the level's";
+    // The scene built for air mode plays the level's air figures.
+    const LevelEntry& entry = content.levels[6];
+    EXPECT_EQ(Manager().levelStats->time, entry.airTime);
+    EXPECT_EQ(Manager().levelStats->pointsToWin, entry.airPointsToWin);
+    EXPECT_NE(entry.airPointsToWin, entry.pointsToWin);
+}
 
 TEST_F(LevelLayoutTest, TrafficDrivesItsLoopOfTheStreets) {
     LoadLevel(0);
