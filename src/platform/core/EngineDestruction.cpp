@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -71,9 +72,10 @@ void Engine::Retire(Component& c) {
     for (int pass = 0; pass < kPassCount; ++pass) {
         const int slot = c.passSlot_[pass];
         if (slot < 0) continue;
-        passes_[pass][static_cast<size_t>(slot)] = nullptr;
+        ClassPass& entry = ClassPassOf(pass, c);
+        entry.list[static_cast<size_t>(slot)] = nullptr;
         c.passSlot_[pass] = -1;
-        ++passHoles_[pass];
+        ++entry.holes;
     }
 }
 
@@ -81,7 +83,7 @@ void Engine::DestroyComponentNow(Component& c) {
     GameObject& object = c.gameObject();
     Retire(c);
     auto& list = object.components_;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    std::erase_if(list, [&](const GameObject::ComponentPtr& p) { return p.get() == &c; });
 }
 
 void Engine::DestroyNow(GameObject& object) {

@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -13,7 +14,7 @@ GameObject& ObjectOf(const Transform& t) { return t.gameObject(); }
 }  // namespace detail
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
-    transform_ = std::make_unique<Transform>();
+    transform_.reset(new Transform());
     transform_->gameObject_ = this;
 }
 
@@ -43,8 +44,12 @@ void GameObject::SetActive(bool value) {
     Engine::Current().OnActiveChanged(*this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
-                                 bool wantsFixedUpdate, bool wantsLateUpdate) {
+void* GameObject::operator new(std::size_t) { return ComponentPool::Of<GameObject>().Take(); }
+
+void GameObject::operator delete(void* object) { ComponentPool::Of<GameObject>().Give(object); }
+
+void GameObject::AttachComponent(ComponentPtr component, bool wantsUpdate, bool wantsFixedUpdate,
+                                 bool wantsLateUpdate) {
     Component& c = *component;
     c.gameObject_ = this;
     c.wantsUpdate_ = wantsUpdate;

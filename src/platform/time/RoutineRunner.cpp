@@ -23,7 +23,7 @@ Coroutine RoutineRunner::Start(Component& owner, Routine routine) {
     entry.handle = handle;
     entry.owner = &owner;
     entry.object = &owner.gameObject();
-    entry.ownerLife = owner.Life();
+    entry.ownerLife = owner.Handle();
     entry.control = std::make_shared<RoutineControl>();
     entry.order = nextOrder_++;
     entry.slot = all_.size();
@@ -181,7 +181,7 @@ void RoutineRunner::Resume(RoutinePhase phase, int frame, double gameTime, doubl
             ReleaseIfIdle(*entry);
             continue;
         }
-        if (!entry->ownerLife->alive) {
+        if (!HandleTable::Alive(entry->ownerLife)) {
             Finish(*entry);
             ReleaseIfIdle(*entry);
             continue;

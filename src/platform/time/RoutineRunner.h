@@ -47,7 +47,7 @@ private:
         Routine::Handle handle;
         const Component* owner;
         const GameObject* object;
-        std::shared_ptr<LifeToken> ownerLife;
+        ObjectHandle ownerLife;
         std::shared_ptr<RoutineControl> control;
         std::uint64_t order;  // start order: resumption order within a pass
         size_t slot;          // index in all_

@@ -8,7 +8,7 @@
 namespace rf {
 
 void Scheduler::Push(std::unique_ptr<Entry> entry) {
-    ++entry->ownerLife->pendingCalls;
+    ++HandleTable::SlotOf(entry->ownerLife.index).pendingCalls;
     heap_.push_back(std::move(entry));
     std::push_heap(heap_.begin(), heap_.end(), Later{});
     SweepIfStale();
@@ -17,20 +17,21 @@ void Scheduler::Push(std::unique_ptr<Entry> entry) {
 void Scheduler::Settle(Entry& e) {
     // A call of an earlier epoch was already uncounted when its owner's calls were
     // cancelled all at once.
-    if (!e.cancelled && e.epoch == e.ownerLife->callEpoch) --e.ownerLife->pendingCalls;
+    // A dead owner's slot may hold another object now: its counts are not touched.
+    if (!e.cancelled && e.Live()) --HandleTable::SlotOf(e.ownerLife.index).pendingCalls;
     e.cancelled = true;
 }
 
 void Scheduler::Add(const Component& owner, OpKey key, std::function<void()> call, double now,
                     double delay, double repeatRate) {
-    const std::shared_ptr<LifeToken>& life = owner.Life();
+    const ObjectHandle life = owner.Handle();
     Push(std::make_unique<Entry>(Entry{now + std::max(0.0, delay), nextOrder_++, &owner, life,
-                                       life->callEpoch, std::move(key), std::move(call),
+                                       HandleTable::SlotOf(life.index).callEpoch, std::move(key), std::move(call),
                                        repeatRate}));
 }
 
 void Scheduler::Cancel(const Component& owner) {
-    LifeToken& life = *owner.Life();
+    HandleTable::Slot& life = HandleTable::SlotOf(owner.Handle().index);
     ++life.callEpoch;
     life.pendingCalls = 0;
 }
@@ -42,8 +43,7 @@ void Scheduler::Cancel(const Component& owner, const OpKey& key) {
 }
 
 bool Scheduler::IsInvoking(const Component& owner) const {
-    const LifeToken& life = *owner.Life();
-    return life.alive && life.pendingCalls > 0;
+    return owner.IsAlive() && HandleTable::SlotOf(owner.Handle().index).pendingCalls > 0;
 }
 
 bool Scheduler::IsInvoking(const Component& owner, const OpKey& key) const {

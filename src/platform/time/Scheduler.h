@@ -37,7 +37,7 @@ private:
         double due;
         unsigned long long order;
         const Component* owner;
-        std::shared_ptr<LifeToken> ownerLife;
+        ObjectHandle ownerLife;
         unsigned epoch;
         OpKey key;
         std::function<void()> call;
@@ -45,7 +45,8 @@ private:
         bool cancelled = false;
 
         bool Live() const {
-            return !cancelled && ownerLife->alive && epoch == ownerLife->callEpoch;
+            return !cancelled && HandleTable::Alive(ownerLife) &&
+                   epoch == HandleTable::SlotOf(ownerLife.index).callEpoch;
         }
     };
     struct Later {
