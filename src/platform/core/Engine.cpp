@@ -175,6 +175,7 @@ void Engine::RunStarts() {
     // Only the components waiting now: ones enabled during these Starts wait for
     // the next round (before Update, or at the start of the next frame).
     std::vector<Ref<Component>> batch;
+    batch.swap(startBatch_);
     batch.swap(pendingStarts_);
     for (auto& ref : batch) {
         Component* c = ref.Get();
@@ -191,6 +192,8 @@ void Engine::RunStarts() {
             list.push_back(c);
         }
     }
+    batch.clear();
+    startBatch_.swap(batch);  // its buffer serves the next round
 }
 
 Engine::ClassPass& Engine::ClassPassOf(int pass, const Component& c) {

@@ -206,6 +206,9 @@ private:
     std::vector<Build> builds_;
 
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startBatch_;  // spare buffers, kept between frames
+    std::vector<Ref<GameObject>> destroyBatch_;
+    std::vector<Ref<Component>> componentDestroyBatch_;
     // The pass lists run class by class, each class in the order it first started,
     // its components in the order they started. A component that ends leaves a hole
     // (found through its passSlot_), closed at the end of a frame once holes are half.

@@ -43,15 +43,23 @@ void Engine::RunDelayedDestroys() {
 
 void Engine::FlushDestroys() {
     // OnDestroy may destroy more; keep going until nothing is queued.
+    // The queues trade buffers with the batches being carried out, so a steady game
+    // allocates nothing here.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Ref<Component>> components;
+        components.swap(componentDestroyBatch_);
         components.swap(componentDestroyQueue_);
         for (auto& ref : components)
             if (Component* c = ref.Get()) DestroyComponentNow(*c);
+        components.clear();
+        componentDestroyBatch_.swap(components);
         std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyBatch_);
         objects.swap(destroyQueue_);
         for (auto& ref : objects)
             if (GameObject* o = ref.Get()) DestroyNow(*o);
+        objects.clear();
+        destroyBatch_.swap(objects);
     }
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
         if (scene) scene->Compact();

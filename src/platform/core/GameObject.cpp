@@ -52,6 +52,7 @@ void GameObject::AttachComponent(ComponentPtr component, bool wantsUpdate, bool 
                                  bool wantsLateUpdate) {
     Component& c = *component;
     c.gameObject_ = this;
+    if (components_.capacity() == 0) components_.reserve(4);  // one allocation for most objects
     c.wantsUpdate_ = wantsUpdate;
     c.wantsFixedUpdate_ = wantsFixedUpdate;
     c.wantsLateUpdate_ = wantsLateUpdate;
@@ -61,11 +62,21 @@ void GameObject::AttachComponent(ComponentPtr component, bool wantsUpdate, bool 
 
 void GameObject::SendMessage(std::string_view operation, const OpArg& arg) {
     if (!activeInHierarchy_) return;
-    // A receiver may add or remove components; walk the ones there now.
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : components_) receivers.emplace_back(c.get());
-    for (auto& ref : receivers)
-        if (ref) ref->CallOperation(operation, arg);
+    // A receiver may add or remove components; walk the ones there now. An object
+    // has a few components: their handles are kept on the stack, so that a message
+    // (sent by animation events and hits every frame) allocates nothing.
+    constexpr size_t kOnStack = 16;
+    Ref<Component> onStack[kOnStack];
+    std::vector<Ref<Component>> many;
+    const size_t count = components_.size();
+    Ref<Component>* receivers = onStack;
+    if (count > kOnStack) {
+        many.resize(count);
+        receivers = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) receivers[i] = Ref<Component>(components_[i].get());
+    for (size_t i = 0; i < count; ++i)
+        if (receivers[i]) receivers[i]->CallOperation(operation, arg);
 }
 
 void GameObject::BroadcastMessage(std::string_view operation, const OpArg& arg) {

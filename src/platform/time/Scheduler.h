@@ -56,12 +56,17 @@ private:
     };
 
     void Push(std::unique_ptr<Entry> entry);
+    // Records are kept for reuse, so that a steady game's calls allocate no records.
+    std::unique_ptr<Entry> Make(Entry&& entry);
+    void Recycle(std::unique_ptr<Entry> entry);
     // Marks an entry as no longer pending (run, cancelled by operation, or dropped).
     static void Settle(Entry& e);
     void SweepIfStale();
 
     std::vector<std::unique_ptr<Entry>> heap_;   // min-heap on (due, order)
     std::vector<std::unique_ptr<Entry>> batch_;  // the calls being run by RunDue
+    std::vector<std::unique_ptr<Entry>> dueScratch_;
+    std::vector<std::unique_ptr<Entry>> spare_;
     unsigned long long nextOrder_ = 0;
     size_t sweptSize_ = 0;  // the queue's length after the last sweep
 };
