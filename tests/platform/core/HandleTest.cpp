@@ -2,6 +2,7 @@
 #include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -128,7 +129,13 @@ TEST_F(HandleDeathTest, ADeadHandleUsedStopsTheGameWithAClearMessage) {
     Destroy(gone.Get());
     world.Step();
     GameObject::Create("Reuses");
-    EXPECT_DEATH((void)gone->name, "a destroyed or empty object handle was used");
+    // The test world keeps the log off the terminal; the dying child says it there.
+    EXPECT_DEATH(
+        {
+            Log::SetEchoToStderr(true);
+            (void)gone->name;
+        },
+        "a destroyed or empty object handle was used");
 }
 
 }  // namespace
