@@ -50,7 +50,7 @@ NexadRequestPass NexadAdsMultiple::Pass(NexadRequestPass::Placement placement) {
     NexadRequestPass::Settings settings;
     settings.useToastTestMode = useToastTestMode;
     settings.secondManager = true;
-    settings.owner = alive_;
+    settings.owner = Handle();
     settings.onRewarded = [this](const nexad::Reward& r) { HandleRewardBasedVideoRewarded(r); };
     return NexadRequestPass(nexadAds, placement, std::move(settings));
 }

@@ -54,7 +54,6 @@ private:
     Routine InterstitialDisplay();
     Routine RewardedDisplay();
 
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace rf

@@ -27,7 +27,7 @@ void NexadNativeAds::Start() {
 
 void NexadNativeAds::RequestNativeAd() {
     loader_ = nexad::AdLoader::Create(idNative);
-    loader_->OnNativeAdLoaded.Subscribe(alive_, [this](const std::shared_ptr<nexad::NativeAd>& ad) {
+    loader_->OnNativeAdLoaded.Subscribe(Handle(), [this](const std::shared_ptr<nexad::NativeAd>& ad) {
         HandleOnUnifiedNativeAdLoaded(ad);
     });
     loader_->LoadAd(AdRequestBuild());

@@ -42,7 +42,6 @@ public:
 
 private:
     std::shared_ptr<nexad::AdLoader> loader_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace rf

@@ -152,7 +152,7 @@ void NexadPolyadAds_Multiple::InitializePolyad() {
 NexadRequestPass NexadPolyadAds_Multiple::Pass(NexadRequestPass::Placement placement) {
     NexadRequestPass::Settings settings;
     settings.useToastTestMode = useToastTestMode;
-    settings.owner = alive_;
+    settings.owner = Handle();
     settings.onRewarded = [this](const nexad::Reward& r) { HandleRewardBasedVideoRewarded(r); };
     return NexadRequestPass(nexadAds, placement, std::move(settings));
 }

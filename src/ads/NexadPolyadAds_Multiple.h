@@ -116,8 +116,6 @@ private:
     Routine RewardedDisplay();
     Routine LoadPolyadAdsLater();
 
-    // Subscriptions of the mediator itself (the reward event) end with this token.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::shared_ptr<polyad::Listener> listener_;
 };
 

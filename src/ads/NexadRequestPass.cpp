@@ -72,7 +72,7 @@ void NexadRequestPass::SkipToast(size_t i) const {
 }
 
 void NexadRequestPass::Prepare(size_t i) {
-    const std::weak_ptr<const void> owner = settings_.owner;
+    const ObjectHandle owner = settings_.owner;
     switch (placement_) {
         case Placement::Banner: {
             Dec_NexadBannerIds& record = ads_->bannerAds.bannerIds[i];
@@ -120,7 +120,7 @@ void NexadRequestPass::Prepare(size_t i) {
             video.OnAdStarted.Subscribe(h, [raw] { raw->HandleRewardBasedVideoStarted(); });
             video.OnAdClosed.Subscribe(h, [raw] { raw->HandleRewardBasedVideoClosed(); });
             video.OnAdLeavingApplication.Subscribe(h, [raw] { raw->HandleRewardBasedVideoLeftApplication(); });
-            if (settings_.onRewarded && !owner.expired())
+            if (settings_.onRewarded && HandleTable::Alive(owner))
                 video.OnAdRewarded.Subscribe(owner, settings_.onRewarded);
             video.LoadAd(nexad::AdRequest::Default(), TrimmedId(record.rewardedId));
             break;

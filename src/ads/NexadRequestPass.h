@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/NexadAdsIds.h"
+#include "platform/core/Handle.h"
 #include "platform/time/Routine.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ public:
         bool secondManager = false;
         // Hears the shared rewarded object's reward event, once per subscription.
         std::function<void(const nexad::Reward&)> onRewarded;
-        std::weak_ptr<const void> owner;  // subscriptions end with it
+        ObjectHandle owner;  // the mediator's handle: its subscriptions end with it
     };
 
     NexadRequestPass(NexadAdsIds_Multiple& ads, Placement placement, Settings settings);

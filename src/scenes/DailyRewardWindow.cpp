@@ -28,9 +28,10 @@ constexpr glm::vec4 kUnclaimed{0.28f, 0.33f, 0.52f, 1.f};
 // One day of the list. Entries are laid out in a row in the order they are made,
 // which is day order.
 Prefab EntryPrefab(Transform& row) {
-    auto made = std::make_shared<int>(0);
-    return Prefab{"DailyRewardEntry", [made, &row]() -> GameObject& {
-                      const int slot = (*made)++ % kDays;
+    // The count of copies made lives in the prefab's own function: the window keeps
+    // the one prefab and makes every entry from it.
+    return Prefab{"DailyRewardEntry", [made = 0, &row]() mutable -> GameObject& {
+                      const int slot = made++ % kDays;
                       const float x = -3.f * (kEntryWidth + 10.f) + static_cast<float>(slot) * (kEntryWidth + 10.f);
                       Image& background = Kit::Panel("DailyReward", row, kCenter, {x, 0},
                                                      {kEntryWidth, 190}, kUnclaimed);

@@ -78,9 +78,10 @@ void Road() {
 }
 
 Prefab TrafficPrefab() {
-    auto made = std::make_shared<int>(0);
-    return Prefab{"TrafficCar", [made]() -> GameObject& {
-                      const glm::vec4 colour = kTrafficColours[(*made)++ % std::size(kTrafficColours)];
+    // The count of cars made lives in the prefab's own function (the race keeps the
+    // one prefab and makes every car from it).
+    return Prefab{"TrafficCar", [made = 0u]() mutable -> GameObject& {
+                      const glm::vec4 colour = kTrafficColours[made++ % std::size(kTrafficColours)];
                       GameObject& car = GameObject::Create("TrafficCar");
                       car.tag = "TrafficCar";
                       car.AddComponent<TrafficCar>();

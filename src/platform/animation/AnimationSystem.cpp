@@ -54,10 +54,15 @@ size_t AnimationSystem::count() const {
 }
 
 void AnimationSystem::LateStep(float deltaTime) {
-    // A copy: events may enable, disable or make animators.
-    const auto batch = animators_;
+    // A copy: events may enable, disable or make animators. The copy's buffer is kept
+    // for the next frame.
+    std::vector<Ref<Animator>> batch;
+    batch.swap(batch_);
+    batch.assign(animators_.begin(), animators_.end());
     for (const auto& ref : batch)
         if (Animator* a = ref.Get(); a && a->system_ == this) a->Evaluate(deltaTime);
+    batch.clear();
+    batch_.swap(batch);
     std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
 }
 

@@ -34,6 +34,7 @@ public:
 private:
     Scene& scene_;
     std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<Animator>> batch_;  // LateStep's copy, kept for its buffer
 };
 
 }  // namespace rf

@@ -41,14 +41,36 @@ int StateIndex(const AnimatorLayer& layer, std::string_view name) {
 }
 
 // The events in time order, times held within the clip; equal times keep their order.
-std::vector<const AnimationEvent*> Sorted(const AnimatorState& s) {
-    std::vector<const AnimationEvent*> out;
-    out.reserve(s.events.size());
-    for (const auto& e : s.events) out.push_back(&e);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
-    return out;
-}
+// A state's events in time order (ties in their listed order). A state has a few
+// events: up to kOnStack are sorted on the stack, so that evaluating an animator
+// each frame allocates nothing.
+class Sorted {
+public:
+    explicit Sorted(const AnimatorState& s) : count_(s.events.size()) {
+        const AnimationEvent** out = onStack_;
+        if (count_ > kOnStack) {
+            many_.resize(count_);
+            out = many_.data();
+        }
+        // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+        for (size_t i = 0; i < count_; ++i) {
+            const AnimationEvent* e = &s.events[i];
+            size_t j = i;
+            for (; j > 0 && e->time < out[j - 1]->time; --j) out[j] = out[j - 1];
+            out[j] = e;
+        }
+        data_ = out;
+    }
+    const AnimationEvent* const* begin() const { return data_; }
+    const AnimationEvent* const* end() const { return data_ + count_; }
+
+private:
+    static constexpr size_t kOnStack = 16;
+    const AnimationEvent* onStack_[kOnStack] = {};
+    std::vector<const AnimationEvent*> many_;
+    const AnimationEvent** data_ = nullptr;
+    size_t count_;
+};
 
 double EventTime(const AnimationEvent& e, double length) {
     return std::clamp(Finite(e.time), 0.0, length);
@@ -114,6 +136,9 @@ Animator::Value* Animator::Find(std::string_view name, Type type, const char* us
 const AnimatorLayer* Animator::LayerAt(int layer) const {
     BindIfChanged();
     if (!bound_) return nullptr;
+    // The list's name is only put together for the line about a missing layer.
+    if (layer >= 0 && static_cast<size_t>(layer) < bound_->layers.size())
+        return &bound_->layers[static_cast<size_t>(layer)];
     return ElementAt(bound_->layers, layer, fmt::format("Animator '{}' layers", bound_->name));
 }
 
@@ -308,7 +333,7 @@ bool Animator::FireCrossed(const AnimatorState& s, size_t layer, double from, do
     if (s.events.empty() || to <= from) return true;
     const unsigned serial = layers_[layer].serial;
     const double length = LengthOf(s);
-    const auto events = Sorted(s);
+    const Sorted events(s);
     // An event at time e happens at e + k * length for every loop k (only k = 0
     // without looping); each occurrence within (from, to] fires once.
     long long first = 0, last = 0;

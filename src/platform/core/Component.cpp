@@ -1,11 +1,23 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 namespace rf {
+
+void ComponentDelete::operator()(Component* component) const {
+    if (!component) return;
+    ComponentPool* pool = component->pool_;
+    if (!pool) {
+        delete component;
+        return;
+    }
+    component->~Component();
+    pool->Give(component);
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 

@@ -13,7 +13,13 @@ namespace rf {
 class GameObject;
 class Transform;
 class Collider;
+class ComponentPool;
 struct Collision;
+
+// Ends a component and gives its storage back to its class's pool (see AddComponent).
+struct ComponentDelete {
+    void operator()(Component* component) const;
+};
 
 // Something attached to a GameObject. The engine calls the hooks below; a class
 // overrides the ones it needs, and only components that override Update,
@@ -60,8 +66,10 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct ComponentDelete;
 
     GameObject* gameObject_ = nullptr;
+    ComponentPool* pool_ = nullptr;  // where its storage came from; none for the transform
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable delivered and no OnDisable since
@@ -71,7 +79,7 @@ private:
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
     bool wantsLateUpdate_ = false;
-    int passSlot_[3] = {-1, -1, -1};  // index in the engine's Update, FixedUpdate, LateUpdate lists
+    int passSlot_[3] = {-1, -1, -1};  // index in its class's Update, FixedUpdate, LateUpdate lists
 };
 
 // A game behaviour: a component with delayed calls and routines.

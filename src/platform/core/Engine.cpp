@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
@@ -174,6 +175,7 @@ void Engine::RunStarts() {
     // Only the components waiting now: ones enabled during these Starts wait for
     // the next round (before Update, or at the start of the next frame).
     std::vector<Ref<Component>> batch;
+    batch.swap(startBatch_);
     batch.swap(pendingStarts_);
     for (auto& ref : batch) {
         Component* c = ref.Get();
@@ -185,30 +187,43 @@ void Engine::RunStarts() {
         const bool wants[kPassCount] = {c->wantsUpdate_, c->wantsFixedUpdate_, c->wantsLateUpdate_};
         for (int pass = 0; pass < kPassCount; ++pass) {
             if (!wants[pass]) continue;
-            c->passSlot_[pass] = static_cast<int>(passes_[pass].size());
-            passes_[pass].push_back(c);
+            auto& list = ClassPassOf(pass, *c).list;
+            c->passSlot_[pass] = static_cast<int>(list.size());
+            list.push_back(c);
         }
     }
+    batch.clear();
+    startBatch_.swap(batch);  // its buffer serves the next round
+}
+
+Engine::ClassPass& Engine::ClassPassOf(int pass, const Component& c) {
+    const size_t id = c.pool_ ? c.pool_->id() : 0;
+    auto& index = classPassIndex_[pass];
+    if (index.size() <= id) index.resize(id + 1, -1);
+    if (index[id] < 0) {
+        index[id] = static_cast<int>(classPasses_[pass].size());
+        classPasses_[pass].emplace_back();
+    }
+    return classPasses_[pass][static_cast<size_t>(index[id])];
 }
 
 void Engine::RunPass(Pass pass) {
-    // Components start only between passes and leave only at the end of a frame,
-    // so the list does not change length while it is walked.
-    auto& list = passes_[pass];
-    const size_t count = list.size();
-    constexpr size_t kAhead = 24; // components lie all over the heap: ask for them early
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && list[i + kAhead]) {
-            __builtin_prefetch(list[i + kAhead]);
-            __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead]) + 64);
-        }
-        Component* c = list[i];
-        if (!c || !c->live_) continue;
-        switch (pass) {
-            case kUpdate: c->Update(); break;
-            case kFixedUpdate: c->FixedUpdate(); break;
-            case kLateUpdate: c->LateUpdate(); break;
-            default: break;
+    // Components start only between passes and leave only at the end of a frame, so
+    // no list changes length while it is walked. Each class's components lie together
+    // in its pool, so the walk reads memory forwards.
+    auto& classes = classPasses_[pass];
+    for (size_t k = 0; k < classes.size(); ++k) {
+        Component* const* list = classes[k].list.data();
+        const size_t count = classes[k].list.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (!c || !c->live_) continue;
+            switch (pass) {
+                case kUpdate: c->Update(); break;
+                case kFixedUpdate: c->FixedUpdate(); break;
+                case kLateUpdate: c->LateUpdate(); break;
+                default: break;
+            }
         }
     }
 }
@@ -216,11 +231,13 @@ void Engine::RunPass(Pass pass) {
 void Engine::CompactPasses() {
     // Holes are closed once they are half a list: the walk is paid for by the ends.
     for (int pass = 0; pass < kPassCount; ++pass) {
-        auto& list = passes_[pass];
-        if (passHoles_[pass] == 0 || 2 * passHoles_[pass] < list.size()) continue;
-        std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i) list[i]->passSlot_[pass] = static_cast<int>(i);
-        passHoles_[pass] = 0;
+        for (ClassPass& entry : classPasses_[pass]) {
+            auto& list = entry.list;
+            if (entry.holes == 0 || 2 * entry.holes < list.size()) continue;
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i) list[i]->passSlot_[pass] = static_cast<int>(i);
+            entry.holes = 0;
+        }
     }
 }
 

@@ -206,10 +206,19 @@ private:
     std::vector<Build> builds_;
 
     std::vector<Ref<Component>> pendingStarts_;
-    // Components in the order they started; a component that ends leaves a hole
+    std::vector<Ref<Component>> startBatch_;  // spare buffers, kept between frames
+    std::vector<Ref<GameObject>> destroyBatch_;
+    std::vector<Ref<Component>> componentDestroyBatch_;
+    // The pass lists run class by class, each class in the order it first started,
+    // its components in the order they started. A component that ends leaves a hole
     // (found through its passSlot_), closed at the end of a frame once holes are half.
-    std::vector<Component*> passes_[kPassCount];
-    size_t passHoles_[kPassCount] = {};
+    struct ClassPass {
+        std::vector<Component*> list;
+        size_t holes = 0;
+    };
+    ClassPass& ClassPassOf(int pass, const Component& c);
+    std::vector<ClassPass> classPasses_[kPassCount];
+    std::vector<int> classPassIndex_[kPassCount];  // by the class's pool id; -1 for none yet
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;  // min-heap on (due, order)

@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -42,15 +43,23 @@ void Engine::RunDelayedDestroys() {
 
 void Engine::FlushDestroys() {
     // OnDestroy may destroy more; keep going until nothing is queued.
+    // The queues trade buffers with the batches being carried out, so a steady game
+    // allocates nothing here.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Ref<Component>> components;
+        components.swap(componentDestroyBatch_);
         components.swap(componentDestroyQueue_);
         for (auto& ref : components)
             if (Component* c = ref.Get()) DestroyComponentNow(*c);
+        components.clear();
+        componentDestroyBatch_.swap(components);
         std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyBatch_);
         objects.swap(destroyQueue_);
         for (auto& ref : objects)
             if (GameObject* o = ref.Get()) DestroyNow(*o);
+        objects.clear();
+        destroyBatch_.swap(objects);
     }
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
         if (scene) scene->Compact();
@@ -71,9 +80,10 @@ void Engine::Retire(Component& c) {
     for (int pass = 0; pass < kPassCount; ++pass) {
         const int slot = c.passSlot_[pass];
         if (slot < 0) continue;
-        passes_[pass][static_cast<size_t>(slot)] = nullptr;
+        ClassPass& entry = ClassPassOf(pass, c);
+        entry.list[static_cast<size_t>(slot)] = nullptr;
         c.passSlot_[pass] = -1;
-        ++passHoles_[pass];
+        ++entry.holes;
     }
 }
 
@@ -81,7 +91,7 @@ void Engine::DestroyComponentNow(Component& c) {
     GameObject& object = c.gameObject();
     Retire(c);
     auto& list = object.components_;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    std::erase_if(list, [&](const GameObject::ComponentPtr& p) { return p.get() == &c; });
 }
 
 void Engine::DestroyNow(GameObject& object) {

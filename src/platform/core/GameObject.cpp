@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -13,7 +14,7 @@ GameObject& ObjectOf(const Transform& t) { return t.gameObject(); }
 }  // namespace detail
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
-    transform_ = std::make_unique<Transform>();
+    transform_.reset(new Transform());
     transform_->gameObject_ = this;
 }
 
@@ -43,10 +44,15 @@ void GameObject::SetActive(bool value) {
     Engine::Current().OnActiveChanged(*this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
-                                 bool wantsFixedUpdate, bool wantsLateUpdate) {
+void* GameObject::operator new(std::size_t) { return ComponentPool::Of<GameObject>().Take(); }
+
+void GameObject::operator delete(void* object) { ComponentPool::Of<GameObject>().Give(object); }
+
+void GameObject::AttachComponent(ComponentPtr component, bool wantsUpdate, bool wantsFixedUpdate,
+                                 bool wantsLateUpdate) {
     Component& c = *component;
     c.gameObject_ = this;
+    if (components_.capacity() == 0) components_.reserve(4);  // one allocation for most objects
     c.wantsUpdate_ = wantsUpdate;
     c.wantsFixedUpdate_ = wantsFixedUpdate;
     c.wantsLateUpdate_ = wantsLateUpdate;
@@ -56,11 +62,21 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, bool want
 
 void GameObject::SendMessage(std::string_view operation, const OpArg& arg) {
     if (!activeInHierarchy_) return;
-    // A receiver may add or remove components; walk the ones there now.
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : components_) receivers.emplace_back(c.get());
-    for (auto& ref : receivers)
-        if (ref) ref->CallOperation(operation, arg);
+    // A receiver may add or remove components; walk the ones there now. An object
+    // has a few components: their handles are kept on the stack, so that a message
+    // (sent by animation events and hits every frame) allocates nothing.
+    constexpr size_t kOnStack = 16;
+    Ref<Component> onStack[kOnStack];
+    std::vector<Ref<Component>> many;
+    const size_t count = components_.size();
+    Ref<Component>* receivers = onStack;
+    if (count > kOnStack) {
+        many.resize(count);
+        receivers = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) receivers[i] = Ref<Component>(components_[i].get());
+    for (size_t i = 0; i < count; ++i)
+        if (receivers[i]) receivers[i]->CallOperation(operation, arg);
 }
 
 void GameObject::BroadcastMessage(std::string_view operation, const OpArg& arg) {

@@ -15,8 +15,10 @@
 namespace rf {
 
 class Component;
+class ComponentPool;
 class Scene;
 class Transform;
+struct ComponentDelete;
 
 // An object's layer, a number (0..31 where physics reads it). Every assignment that
 // changes one is counted, so that the physics world takes up a new layer without
@@ -50,6 +52,9 @@ public:
     // (keeping the local layout at the origin of the parent).
     static GameObject& Create(std::string name, Transform* parent = nullptr);
     ~GameObject() override;
+    // Objects take their storage from their class's pool (ComponentPool.h); only the
+    // engine makes them.
+    static void operator delete(void* object);
 
     std::string name;
     std::string tag = "Untagged";
@@ -80,7 +85,8 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
+    const std::vector<ComponentPtr>& components() const { return components_; }
 
     // Calls the named operation on every component of this object that offers it;
     // silently nothing where none does. Inactive objects receive nothing.
@@ -99,13 +105,14 @@ private:
     friend class Transform;
 
     explicit GameObject(std::string objectName);
-    void AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
-                         bool wantsFixedUpdate, bool wantsLateUpdate);
+    static void* operator new(std::size_t size);
+    void AttachComponent(ComponentPtr component, bool wantsUpdate, bool wantsFixedUpdate,
+                         bool wantsLateUpdate);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     std::unique_ptr<Transform> transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
     Scene* scene_ = nullptr;
     size_t sceneSlot_ = 0;  // index in the scene's object list
     bool activeSelf_ = true;
@@ -124,6 +131,9 @@ void DontDestroyOnLoad(GameObject* object);
 }  // namespace rf
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
+
+#include <new>
 
 namespace rf {
 
@@ -138,8 +148,18 @@ template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
     static_assert(!std::is_same_v<T, Transform>, "every object already has its transform");
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T& result = *component;
+    // Storage from the class's pool: components of one class lie together, so that a
+    // pass over them walks memory in order.
+    ComponentPool& pool = ComponentPool::Of<T>();
+    struct GiveBack {  // the slot goes back if the constructor throws
+        ComponentPool& pool;
+        void* slot;
+        ~GiveBack() { if (slot) pool.Give(slot); }
+    } guard{pool, pool.Take()};
+    T& result = *new (guard.slot) T(std::forward<Args>(args)...);
+    guard.slot = nullptr;
+    static_cast<Component&>(result).pool_ = &pool;
+    ComponentPtr component(&result);
     // A class is visited each frame only when it (or a base of its own) overrides
     // the pass: the member pointer then no longer has Component's type.
     constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;

@@ -1,38 +1,30 @@
 #pragma once
 
+#include "platform/core/Handle.h"
+
 #include <cstddef>
-#include <memory>
 #include <type_traits>
 
 namespace rf {
 
-// Shared between an engine object and every handle to it. The object clears `alive`
-// when it is destroyed, so a handle kept across frames reads as none afterwards.
-struct LifeToken {
-    bool alive = true;
-    // The owner's delayed calls, kept here so that the scheduler can cancel all of an
-    // owner's calls, or tell whether it has any, without walking its queue: a call
-    // counts while its `epoch` matches the token's.
-    unsigned callEpoch = 0;
-    int pendingCalls = 0;
-};
-
 [[noreturn]] void RefFault(const char* what);
 
-// A weak handle to a GameObject or Component. A destroyed target reads as none
-// (`!ref`, `ref.Get() == nullptr`); dereferencing an empty handle is a programming
-// error and stops the game with a clear message rather than touching freed memory.
+// A weak handle to a GameObject or Component: the target's address with its handle
+// (Handle.h). A destroyed target reads as none (`!ref`, `ref.Get() == nullptr`),
+// also after its slot and its storage have gone to a new object; dereferencing an
+// empty or dead handle is a programming error and stops the game with a clear
+// message rather than touching another object's memory.
 template <typename T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : ptr_(target), token_(target ? target->Life() : nullptr) {}
+    Ref(T* target) : ptr_(target), handle_(target ? target->Handle() : ObjectHandle{}) {}
     template <typename U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+    T* Get() const { return HandleTable::Alive(handle_) ? ptr_ : nullptr; }
     T* operator->() const {
         T* target = Get();
         if (!target) RefFault("a destroyed or empty object handle was used");
@@ -40,10 +32,11 @@ public:
     }
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
+    ObjectHandle handle() const { return handle_; }
 
     void Reset() {
         ptr_ = nullptr;
-        token_.reset();
+        handle_ = {};
     }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
@@ -52,22 +45,23 @@ public:
 
 private:
     T* ptr_ = nullptr;
-    std::shared_ptr<LifeToken> token_;
+    ObjectHandle handle_;
 };
 
-// Base of everything a handle may point at: it owns the life token.
+// Base of everything a handle may point at: it holds a slot of the handle table for
+// as long as it exists.
 class Object {
 public:
-    Object() : life_(std::make_shared<LifeToken>()) {}
+    Object() : handle_(HandleTable::Acquire()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() { HandleTable::Release(handle_); }
 
-    const std::shared_ptr<LifeToken>& Life() const { return life_; }
-    bool IsAlive() const { return life_->alive; }
+    ObjectHandle Handle() const { return handle_; }
+    bool IsAlive() const { return HandleTable::Alive(handle_); }
 
 private:
-    std::shared_ptr<LifeToken> life_;
+    ObjectHandle handle_;
 };
 
 }  // namespace rf

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -10,6 +11,11 @@
 #include <cmath>
 
 namespace rf {
+
+void* Transform::operator new(std::size_t) { return ComponentPool::Of<Transform>().Take(); }
+
+void Transform::operator delete(void* transform) { ComponentPool::Of<Transform>().Give(transform); }
+
 namespace {
 
 // One count of pose writes for every transform: a serial says which write came last.

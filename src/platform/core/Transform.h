@@ -85,6 +85,8 @@ public:
     // parent costs each child one, on its next read.
     static std::uint64_t worldComputations();
 
+    static void operator delete(void* transform);  // back to the pool
+
     static glm::quat QuatFromEuler(const glm::vec3& degrees);
     static glm::vec3 EulerFromQuat(const glm::quat& q);
 
@@ -92,6 +94,10 @@ private:
     friend class GameObject;
 
     friend class MoveList;
+
+    // Transforms take their storage from their class's pool (ComponentPool.h); only
+    // GameObject makes them.
+    static void* operator new(std::size_t size);
 
     // A write of this transform's pose or parent.
     void Touch();

@@ -26,9 +26,15 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
+    // The deepest live camera, the first made among equals; read off the registry
+    // without building allCameras' list (asked several times a frame).
     Camera* best = nullptr;
-    for (Camera* c : allCameras())
-        if (!best || c->depth > best->depth) best = c;
+    for (const auto& ref : CameraRegistry::Get().live) {
+        Camera* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!best || c->depth > best->depth || (c->depth == best->depth && c->serial_ < best->serial_))
+            best = c;
+    }
     return best;
 }
 

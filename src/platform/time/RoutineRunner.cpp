@@ -1,6 +1,7 @@
 #include "platform/time/RoutineRunner.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +9,27 @@
 namespace rf {
 namespace {
 using Until = Routine::promise_type::Until;
-}
+
+// Takes the shared control records of routines from a pool of their own, so that
+// starting a routine does not call malloc for it.
+template <typename T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        return n == 1 ? static_cast<T*>(ComponentPool::Of<T>().Take()) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1)
+            ComponentPool::Of<T>().Give(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+}  // namespace
 
 RoutineRunner::~RoutineRunner() {
     for (auto& entry : all_)
@@ -18,18 +39,27 @@ RoutineRunner::~RoutineRunner() {
 Coroutine RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
-    auto record = std::make_unique<Entry>();
+    std::unique_ptr<Entry> record;
+    if (!spare_.empty()) {
+        record = std::move(spare_.back());
+        spare_.pop_back();
+        *record = Entry{};
+    } else {
+        record = std::make_unique<Entry>();
+    }
     Entry& entry = *record;
     entry.handle = handle;
     entry.owner = &owner;
     entry.object = &owner.gameObject();
-    entry.ownerLife = owner.Life();
-    entry.control = std::make_shared<RoutineControl>();
+    entry.objectSlot = owner.gameObject().Handle().index;
+    entry.ownerLife = owner.Handle();
+    entry.control = std::allocate_shared<RoutineControl>(PoolAllocator<RoutineControl>());
     entry.order = nextOrder_++;
     entry.slot = all_.size();
     Coroutine result(entry.control);
     all_.push_back(std::move(record));
-    byObject_[entry.object].push_back(&entry);
+    if (byObject_.size() <= entry.objectSlot) byObject_.resize(entry.objectSlot + 1);
+    byObject_[entry.objectSlot].push_back(&entry);
     ++live_;
     Step(entry);
     return result;
@@ -66,11 +96,7 @@ void RoutineRunner::Finish(Entry& entry) {
     entry.handle = nullptr;
     entry.control->done = true;
     --live_;
-    auto found = byObject_.find(entry.object);
-    if (found != byObject_.end()) {
-        std::erase(found->second, &entry);
-        if (found->second.empty()) byObject_.erase(found);
-    }
+    if (entry.objectSlot < byObject_.size()) std::erase(byObject_[entry.objectSlot], &entry);
 }
 
 void RoutineRunner::ReleaseIfIdle(Entry& entry) {
@@ -83,6 +109,8 @@ void RoutineRunner::Free(Entry& entry) {
         std::swap(all_[slot], all_.back());
         all_[slot]->slot = slot;
     }
+    all_.back()->control.reset();
+    spare_.push_back(std::move(all_.back()));
     all_.pop_back();
 }
 
@@ -110,19 +138,27 @@ void RoutineRunner::Stop(const Coroutine& which) {
 }
 
 void RoutineRunner::StopAllOf(const Component& owner) {
-    auto found = byObject_.find(&owner.gameObject());
-    if (found == byObject_.end()) return;
-    std::vector<Entry*> entries = found->second;
+    const std::uint32_t slot = owner.gameObject().Handle().index;
+    if (slot >= byObject_.size() || byObject_[slot].empty()) return;
+    // A copy, as stopping takes entries off the list; its buffer is kept for the next.
+    std::vector<Entry*> entries;
+    entries.swap(stopScratch_);
+    entries.assign(byObject_[slot].begin(), byObject_[slot].end());
     for (Entry* entry : entries)
         if (entry->owner == &owner) StopEntry(*entry);
+    entries.clear();
+    stopScratch_.swap(entries);
 }
 
 void RoutineRunner::StopAllOn(const GameObject& object) {
-    auto found = byObject_.find(&object);
-    if (found == byObject_.end()) return;
-    std::vector<Entry*> entries = std::move(found->second);
-    byObject_.erase(found);
+    const std::uint32_t slot = object.Handle().index;
+    if (slot >= byObject_.size() || byObject_[slot].empty()) return;
+    std::vector<Entry*> entries;
+    entries.swap(byObject_[slot]);
     for (Entry* entry : entries) StopEntry(*entry);
+    // The object's list keeps its buffer for the next object of the slot.
+    entries.clear();
+    if (byObject_[slot].empty()) byObject_[slot].swap(entries);
 }
 
 void RoutineRunner::SweepTimers() {
@@ -181,7 +217,7 @@ void RoutineRunner::Resume(RoutinePhase phase, int frame, double gameTime, doubl
             ReleaseIfIdle(*entry);
             continue;
         }
-        if (!entry->ownerLife->alive) {
+        if (!HandleTable::Alive(entry->ownerLife)) {
             Finish(*entry);
             ReleaseIfIdle(*entry);
             continue;

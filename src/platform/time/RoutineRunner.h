@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace rf {
@@ -47,7 +46,8 @@ private:
         Routine::Handle handle;
         const Component* owner;
         const GameObject* object;
-        std::shared_ptr<LifeToken> ownerLife;
+        std::uint32_t objectSlot;  // the object's handle slot: its index in byObject_
+        ObjectHandle ownerLife;
         std::shared_ptr<RoutineControl> control;
         std::uint64_t order;  // start order: resumption order within a pass
         size_t slot;          // index in all_
@@ -74,7 +74,11 @@ private:
     void SweepTimers();
 
     std::vector<std::unique_ptr<Entry>> all_;  // every record not yet freed
-    std::unordered_map<const GameObject*, std::vector<Entry*>> byObject_;  // running ones
+    // The running routines of each object, by the object's handle slot: found without
+    // hashing, and each list keeps its buffer when it empties.
+    std::vector<std::vector<Entry*>> byObject_;
+    std::vector<std::unique_ptr<Entry>> spare_;  // freed records, taken again by Start
+    std::vector<Entry*> stopScratch_;
     std::vector<Entry*> waiting_[kPhases];  // frame, step and predicate waits per phase
     std::vector<Timer> gameTimers_, realTimers_;  // min-heaps
     std::vector<Entry*> batch_;

@@ -37,7 +37,7 @@ private:
         double due;
         unsigned long long order;
         const Component* owner;
-        std::shared_ptr<LifeToken> ownerLife;
+        ObjectHandle ownerLife;
         unsigned epoch;
         OpKey key;
         std::function<void()> call;
@@ -45,7 +45,8 @@ private:
         bool cancelled = false;
 
         bool Live() const {
-            return !cancelled && ownerLife->alive && epoch == ownerLife->callEpoch;
+            return !cancelled && HandleTable::Alive(ownerLife) &&
+                   epoch == HandleTable::SlotOf(ownerLife.index).callEpoch;
         }
     };
     struct Later {
@@ -55,12 +56,17 @@ private:
     };
 
     void Push(std::unique_ptr<Entry> entry);
+    // Records are kept for reuse, so that a steady game's calls allocate no records.
+    std::unique_ptr<Entry> Make(Entry&& entry);
+    void Recycle(std::unique_ptr<Entry> entry);
     // Marks an entry as no longer pending (run, cancelled by operation, or dropped).
     static void Settle(Entry& e);
     void SweepIfStale();
 
     std::vector<std::unique_ptr<Entry>> heap_;   // min-heap on (due, order)
     std::vector<std::unique_ptr<Entry>> batch_;  // the calls being run by RunDue
+    std::vector<std::unique_ptr<Entry>> dueScratch_;
+    std::vector<std::unique_ptr<Entry>> spare_;
     unsigned long long nextOrder_ = 0;
     size_t sweptSize_ = 0;  // the queue's length after the last sweep
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace rf {
+
+// Storage for the objects of one class: slots of one size in chunks of about 32 KiB
+// that never move, so objects of a class lie side by side in the order they were made
+// and a pass over them walks memory forwards. A freed slot goes to the front of the
+// class's free list and is the next one taken; chunks stay for the run (a scene
+// loaded again takes the same memory).
+//
+// One pool per class, made on first use and kept to the end of the program (objects
+// may end during static destruction). Main thread only, as engine objects are.
+class ComponentPool {
+public:
+    ComponentPool(std::size_t size, std::size_t align);
+    ComponentPool(const ComponentPool&) = delete;
+    ComponentPool& operator=(const ComponentPool&) = delete;
+
+    void* Take();
+    void Give(void* slot);
+
+    // A small number per class, in the order the pools were made.
+    std::uint32_t id() const { return id_; }
+    std::size_t slotSize() const { return slotSize_; }
+    std::size_t live() const { return live_; }
+    std::size_t chunks() const { return chunks_.size(); }
+
+    template <typename T>
+    static ComponentPool& Of() {
+        // Never destroyed: see above.
+        static ComponentPool* const pool = new ComponentPool(sizeof(T), alignof(T));
+        return *pool;
+    }
+
+private:
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+    struct AlignedDelete {
+        std::size_t align;
+        void operator()(std::byte* p) const;
+    };
+
+    std::size_t slotSize_;
+    std::size_t align_;
+    std::size_t perChunk_;
+    std::uint32_t id_;
+    std::size_t live_ = 0;
+    std::size_t fresh_ = 0;  // slots of the last chunk never handed out yet
+    std::byte* next_ = nullptr;
+    FreeSlot* free_ = nullptr;
+    std::vector<std::unique_ptr<std::byte[], AlignedDelete>> chunks_;
+};
+
+}  // namespace rf
