@@ -17,30 +17,29 @@
 #include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Prefab.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 // Every allocation of the program is counted, so that a frame's allocations can be
 // read off as a counter.

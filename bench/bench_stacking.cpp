@@ -4,13 +4,13 @@
 // of two rows of one run. Phase 0 times the first 3 s of the scene (180 steps), in
 // which the towers settle and go to sleep; phase 1 times 180 steps after that, with
 // every tower asleep. The counter is the mean cost of one step.
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/time/Clock.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

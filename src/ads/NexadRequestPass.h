@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ads/NexadAdsIds.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <functional>
 #include <memory>

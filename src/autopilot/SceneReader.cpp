@@ -4,12 +4,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Screen.h"
 
 #include <algorithm>
 #include <functional>

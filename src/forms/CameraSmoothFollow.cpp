@@ -6,11 +6,11 @@
 #include "platform/input/InputFrame.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Screen.h"
 
 #include <algorithm>
 #include <cmath>
