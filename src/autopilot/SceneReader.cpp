@@ -115,7 +115,7 @@ std::vector<glm::vec3> SceneReader::Path(const glm::vec3& from, const glm::vec3&
     std::vector<glm::vec3> corners;
     NavigationSystem* navigation = Engine::Current().activeScene().FindSystem<NavigationSystem>();
     if (!navigation || !navigation->hasNavMesh()) return corners;
-    navigation->FindPath(from, to, corners);
+    if (!navigation->FindPath(from, to, corners)) return {};
     return corners;
 }
 
