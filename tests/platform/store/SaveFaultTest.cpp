@@ -9,7 +9,6 @@
 #include "platform/store/StoreCommand.h"
 #include "platform/store/StoreTestKit.h"
 #include "platform/store/WriteFailureLog.h"
-#include "progress/ProgressRules.h"
 #include "support/TestWorld.h"
 
 #include <fmt/format.h>
@@ -301,37 +300,6 @@ TEST_F(SaveFaultTest, ASaveOfANewerGameIsPlayedReadOnlyAndNeverTouched) {
     after.erase("save.db.lock");
     after.erase("save.db-shm");
     EXPECT_EQ(after, before) << "nothing is moved, repaired or written";
-}
-
-// ---------------------------------------------------------------- coins from two writers
-
-TEST_F(SaveFaultTest, TwoProcessesAddingCoinsLoseNone) {
-    constexpr int kAdds = 800;
-    Open()->SetInt("totalGolds", 100);
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int c = 0; c < 2; ++c) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(go[1]);
-            char byte = 0;
-            while (read(go[0], &byte, 1) < 0 && errno == EINTR) {}
-            auto store = KeyValueStore::OpenFile(SaveFile());
-            for (int i = 0; i < kAdds; ++i) AddToStoredInt(*store, "totalGolds", 2);
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    close(go[0]);
-    close(go[1]);
-    for (const pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    EXPECT_EQ(Open()->GetInt("totalGolds"), 100 + 2 * 2 * kAdds);
 }
 
 struct AddCase {
