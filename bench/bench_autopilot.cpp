@@ -8,11 +8,11 @@
 // "x_real_time" is game seconds per second of this thread's processor time (the goal
 // is at least 500).
 #include "autopilot/Autopilot.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/time/Clock.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelReport.h"
 

@@ -3,12 +3,12 @@
 // tearing a whole scene down, and handing out pooled copies. Each object of the
 // scenes below keeps two delayed calls pending far ahead, as the game's spawners and
 // dialogs do, so that the delayed-call queue is as large as the scene.
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Prefab.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 
 #include <benchmark/benchmark.h>

@@ -4,28 +4,27 @@
 // robots around the player are engaged with it (they chase it and shoot), and the
 // player cannot die, so every form is measured moving and fighting, never frozen.
 #include "enemies/EnemyRobotShooter.h"
+#include "forms/DragonFlyController.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/log/Log.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Prefab.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "scenes/GameScenes.h"
-#include "forms/DragonFlyController.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 

@@ -17,30 +17,29 @@
 #include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
 #include "level/TimerUI.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Prefab.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 // Every allocation of the program is counted, so that a frame's allocations can be
 // read off as a counter.
@@ -48,6 +47,10 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }  // namespace
 
+// GCC sees the free() below pair with a new and warns; these replacements are the
+// allocator itself, built on malloc and free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -58,6 +61,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -2,16 +2,16 @@
 // crowd update, on a 200 m x 200 m level with 50 box obstacles, 200 dynamic bodies
 // pushed about by a driving component, and a number of agents walking to random
 // points. Each iteration is one 0.02 s frame, which holds exactly one fixed step.
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Random.h"
 
 #include <benchmark/benchmark.h>

@@ -3,16 +3,16 @@
 // physics step's sync and the renderer's gathering are timed apart, for N = 0 (the
 // baseline: only the 100), 1,000, 10,000 and 100,000: what they cost should follow
 // the 100 that moved, not the N that stood still.
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneBatches.h"
-#include "platform/time/Clock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,13 +7,13 @@
 // both go through MeasuredSteps, never inlined, so that bench/count-instructions can
 // count them alone (ITERATIONS=1 bench/count-instructions build/rel/bench_stacking
 // BM_Stacking MeasuredSteps).
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/time/Clock.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

@@ -1,5 +1,5 @@
 // The advertising settings reader on any text.
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "scenes/AdsContent.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The level layouts reader on any text.
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "scenes/LevelContent.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "ads/AdRequests.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace rf {
 namespace {

@@ -1,7 +1,7 @@
 #include "ads/AdUtility.h"
 
-#include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/log/Log.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,11 +1,11 @@
 #include "ads/ConsentScript.h"
 
-#include "level/ShowHide.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/ShowHide.h"
 #include "progress/SaveKeys.h"
 
 namespace rf {

@@ -1,6 +1,6 @@
 #include "ads/CustomeEvent.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace rf {
 

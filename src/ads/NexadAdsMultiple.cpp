@@ -2,7 +2,7 @@
 
 #include "ads/AdToast.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include "ads/AdToast.h"
 #include "ads/NexadPolyadAds_Multiple.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <fmt/format.h>
 

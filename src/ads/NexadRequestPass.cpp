@@ -1,7 +1,7 @@
 #include "ads/NexadRequestPass.h"
 
 #include "ads/AdToast.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 
 #include "ads/NexadAdsIds.h"
 #include "platform/core/Handle.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <functional>
 #include <memory>

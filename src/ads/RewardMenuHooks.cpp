@@ -1,22 +1,16 @@
 #include "ads/RewardMenuHooks.h"
 
-#include "menus/MianmenuUimanager.h"
-#include "menus/VehicleSelection.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace rf {
 
-void ShowCoinGrantInMenu() {
-    if (VehicleSelection* selection = VehicleSelection::instance.Get())
-        selection->UpdateCoins();
+std::function<void()> RewardMenuHooks::showCoinGrant;
+
+void RewardMenuHooks::ShowCoinGrant() {
+    if (showCoinGrant)
+        showCoinGrant();
     else
-        Log::Info("coins granted: no vehicle selection in this scene to show them");
-    MianmenuUimanager* menu = MianmenuUimanager::instance.Get();
-    if (GameObject* panel = menu ? menu->congratsPanel.Get() : nullptr)
-        panel->SetActive(true);
-    else
-        Log::Info("coins granted: no congratulations panel in this scene");
+        Log::Info("coins granted: no menu in this game to show them");
 }
 
 }  // namespace rf

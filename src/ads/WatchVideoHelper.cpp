@@ -4,7 +4,7 @@
 #include "ads/NexadPolyadAds_Multiple.h"
 #include "ads/RewardMenuHooks.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "progress/playerPreferenceManagerScript.h"
 
@@ -72,7 +72,7 @@ void WatchVideoHelper::WatchVideoSuccess() {
 void WatchVideoHelper::giveRewards() {
     if (!giveCoin) return;
     playerPreferenceManagerScript::AddGolds(coins);
-    ShowCoinGrantInMenu();
+    RewardMenuHooks::ShowCoinGrant();
 }
 
 Routine WatchVideoHelper::RewardedButtonHandle() {

@@ -1,10 +1,10 @@
 #include "app/GameSession.h"
 
-#include "app/StopSignal.h"
 #include "app/RunInput.h"
+#include "app/StopSignal.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/GameScenes.h"

@@ -2,9 +2,9 @@
 
 #include "app/RunInput.h"
 #include "app/StopSignal.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/time/Clock.h"
+#include "platform/log/Log.h"
 
 #include <algorithm>
 #include <cmath>

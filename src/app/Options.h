@@ -54,7 +54,7 @@ struct ParseResult {
 // The longest simulated run without --stop-at-end: a day.
 inline constexpr double kMaxSecondsWithoutStop = 24.0 * 3600.0;
 
-ParseResult ParseOptions(const std::vector<std::string>& args);
+[[nodiscard]] ParseResult ParseOptions(const std::vector<std::string>& args);
 
 // The help text: the options, the start scene, the scene names, the save folder.
 std::string UsageText(const std::string& startScene, const std::vector<std::string>& scenes);

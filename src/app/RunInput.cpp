@@ -6,8 +6,8 @@
 #include "autopilot/InputReplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 
 #include <fstream>
 

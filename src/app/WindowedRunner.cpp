@@ -7,12 +7,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/device/Host.h"
-#include "platform/render/Window.h"
-#include "platform/time/Clock.h"
+#include "platform/log/Log.h"
+#include "platform/window/Window.h"
 #include "progress/SoundSettings.h"
 
 #include <fmt/format.h>

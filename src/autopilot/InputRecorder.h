@@ -18,8 +18,9 @@ namespace rf {
 class InputRecorder : public InputSource {
 public:
     // False with `error` when the file cannot be written.
-    bool Open(const std::filesystem::path& file, const std::string& build, std::uint64_t seed,
-              const std::string& scene, double frameRate, std::string& error);
+    [[nodiscard]] bool Open(const std::filesystem::path& file, const std::string& build,
+                            std::uint64_t seed, const std::string& scene, double frameRate,
+                            std::string& error);
     // Writes the end line and closes the file.
     void Close();
     // The window's focus changed: written before the next frame.

@@ -4,12 +4,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Screen.h"
 
 #include <algorithm>
 #include <functional>
@@ -115,7 +115,7 @@ std::vector<glm::vec3> SceneReader::Path(const glm::vec3& from, const glm::vec3&
     std::vector<glm::vec3> corners;
     NavigationSystem* navigation = Engine::Current().activeScene().FindSystem<NavigationSystem>();
     if (!navigation || !navigation->hasNavMesh()) return corners;
-    navigation->FindPath(from, to, corners);
+    if (!navigation->FindPath(from, to, corners)) return {};
     return corners;
 }
 

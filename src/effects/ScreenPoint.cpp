@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Screen.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Screen.h"
 
 namespace rf {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/core/SafeAccess.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/view/Screen.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <glm/glm.hpp>
 

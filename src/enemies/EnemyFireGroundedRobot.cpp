@@ -9,9 +9,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/packages/MiniMap.h"
 #include "platform/time/Random.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MiniMap.h"
 
 namespace rf {
 

@@ -1,9 +1,9 @@
 #include "forms/ActiveRobot.h"
 
-#include "level/ShowHide.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

@@ -7,11 +7,11 @@
 #include "platform/packages/CameraPullIn.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "forms/DragonAttack.h"
 
 #include "forms/EnemyDamage.h"
-#include "level/ShowHide.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

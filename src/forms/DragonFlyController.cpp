@@ -3,12 +3,12 @@
 #include "forms/ControlPanel.h"
 #include "forms/HelicopterController.h"
 #include "level/GameManager.h"
-#include "level/ShowHide.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/packages/FireEmitter.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

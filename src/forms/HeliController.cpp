@@ -1,8 +1,8 @@
 #include "forms/HeliController.h"
 
 #include "level/GameManager.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

@@ -3,7 +3,7 @@
 #include "forms/ControlPanel.h"
 #include "forms/DragonFlyController.h"
 #include "level/GameManager.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/packages/TouchControls.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"

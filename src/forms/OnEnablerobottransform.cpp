@@ -1,6 +1,6 @@
 #include "forms/OnEnablerobottransform.h"
 
-#include "level/ShowHide.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

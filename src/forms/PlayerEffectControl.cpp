@@ -1,12 +1,12 @@
 #include "forms/PlayerEffectControl.h"
 
 #include "forms/EnemyDamage.h"
-#include "level/ShowHide.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

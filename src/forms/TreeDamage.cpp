@@ -1,7 +1,7 @@
 #include "forms/TreeDamage.h"
 
-#include "level/ShowHide.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

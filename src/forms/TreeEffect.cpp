@@ -1,10 +1,10 @@
 #include "forms/TreeEffect.h"
 
-#include "level/ShowHide.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 #include "level/Checkpoint.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace rf {
 

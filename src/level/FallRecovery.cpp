@@ -1,10 +1,10 @@
 #include "level/FallRecovery.h"
 
-#include "enemies/EnemyFireGroundedRobot.h"
 #include "level/GameManager.h"
+#include "level/LevelHooks.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ObjectPool.h"
 #include "platform/time/Time.h"
@@ -90,9 +90,7 @@ void FallRecovery::RemoveStrays() {
             const glm::vec3 at = object->transform().position();
             if (!IsOut(at)) continue;
             bool replace = false;
-            if (auto* robot = object->GetComponent<EnemyFireGroundedRobot>();
-                robot && !robot->dead) {
-                robot->dead = true;
+            if (LevelHooks::ClaimFallenEnemy(*object)) {
                 if (GameManager* game = manager.Get()) {
                     game->num -= 1;
                     replace = true;

@@ -1,10 +1,7 @@
 #include "level/GameManager.h"
 
-#include "forms/AutoTorvo_Camera.h"
-#include "forms/CamStats.h"
-#include "forms/CameraSmoothFollow.h"
+#include "level/LevelHooks.h"
 #include "level/LevelStats.h"
-#include "level/ShowHide.h"
 #include "level/SpawnLocation.h"
 #include "level/TimerUI.h"
 #include "level/UIManager.h"
@@ -13,12 +10,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SafeAccess.h"
-#include "platform/packages/MiniMap.h"
-#include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Random.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MiniMap.h"
+#include "platform/ui/ShowHide.h"
 #include "platform/ui/Text.h"
+#include "platform/view/Camera.h"
 #include "progress/ProgressRules.h"
 #include "progress/SaveKeys.h"
 
@@ -289,20 +287,7 @@ void GameManager::FrameTransformation(const Camera* from, GameObject* destinatio
     GameObject* camera = transformCamera.Get();
     if (!Present(camera != nullptr, "GameManager.transformCamera")) return;
     if (camera->activeInHierarchy()) return;  // a transformation asked for during one
-    // Far enough back for the form that comes out of it too (the bus is long), so the
-    // next form's camera takes over where it wants to be.
-    if (auto* follow = camera->GetComponent<CameraSmoothFollow>()) {
-        if (transformView_.x < 0.f) transformView_ = {follow->distance, follow->height};
-        glm::vec2 view = transformView_;
-        if (destination) {
-            if (auto* own = destination->GetComponent<AutoTorvo_Camera>())
-                view = glm::max(view, glm::vec2(own->distance, own->height));
-            else if (auto* stats = destination->GetComponent<CamStats>())
-                view = glm::max(view, glm::vec2(stats->distance, stats->height));
-        }
-        follow->distance = view.x;
-        follow->height = view.y;
-    }
+    LevelHooks::FitTransformationView(*camera, destination, transformView_);
     if (from && &from->gameObject() != camera)
         camera->transform().SetPositionAndRotation(from->transform().position(),
                                                    from->transform().rotation());

@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SafeAccess.h"
-#include "platform/packages/MiniMap.h"
+#include "platform/ui/MiniMap.h"
 
 namespace rf {
 

@@ -3,8 +3,8 @@
 #include "level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavigationSystem.h"
 
 namespace rf {

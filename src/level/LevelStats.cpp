@@ -1,10 +1,10 @@
 #include "level/LevelStats.h"
 
 #include "level/GameManager.h"
-#include "level/ShowHide.h"
 #include "level/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/ShowHide.h"
 #include "progress/ProgressRules.h"
 #include "progress/SaveKeys.h"
 

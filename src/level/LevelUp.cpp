@@ -2,9 +2,9 @@
 
 #include "level/CounnterEffect.h"
 #include "level/GameManager.h"
-#include "level/ShowHide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/ui/ShowHide.h"
 #include "platform/ui/Text.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "level/RewardClaimCanvas.h"
 
-#include "level/ShowHide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

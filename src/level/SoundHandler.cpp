@@ -1,9 +1,9 @@
 #include "level/SoundHandler.h"
 
-#include "level/ShowHide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/time/Random.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

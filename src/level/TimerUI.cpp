@@ -1,9 +1,9 @@
 #include "level/TimerUI.h"
 
-#include "level/ShowHide.h"
 #include "level/UIManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/time/Time.h"
+#include "platform/ui/ShowHide.h"
 #include "platform/ui/Text.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/AsyncOperation.h"
 #include "platform/core/Component.h"
-#include "platform/scene/AsyncOperation.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "level/oneneblecomplete.h"
 
 #include "level/GameManager.h"
-#include "level/ShowHide.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/ShowHide.h"
 #include "progress/SaveKeys.h"
 
 namespace rf {

@@ -1,10 +1,10 @@
 #include "menus/CharacterBtns.h"
 
 #include "level/GameManager.h"
-#include "level/ShowHide.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ShowHide.h"
 #include "progress/SaveKeys.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "menus/ItemSelection.h"
 
-#include "level/ShowHide.h"
 #include "menus/MenuSound.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/ShowHide.h"
 #include "platform/ui/Text.h"
 #include "progress/playerPreferenceManagerScript.h"
 

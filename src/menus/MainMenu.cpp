@@ -1,11 +1,11 @@
 #include "menus/MainMenu.h"
 
-#include "level/ShowHide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Application.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ShowHide.h"
 
 namespace rf {
 

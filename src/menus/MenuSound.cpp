@@ -1,8 +1,8 @@
 #include "menus/MenuSound.h"
 
-#include "level/ShowHide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/ShowHide.h"
 
 #include <string>
 

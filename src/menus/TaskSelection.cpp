@@ -1,12 +1,12 @@
 #include "menus/TaskSelection.h"
 
-#include "level/ShowHide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ShowHide.h"
 #include "progress/SaveKeys.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/AsyncOperation.h"
 #include "platform/core/Component.h"
-#include "platform/scene/AsyncOperation.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <optional>
 #include <string>

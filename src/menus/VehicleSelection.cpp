@@ -1,8 +1,8 @@
 #include "menus/VehicleSelection.h"
 
-#include "level/ShowHide.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/ShowHide.h"
 #include "progress/SaveKeys.h"
 
 namespace rf {

@@ -1,8 +1,8 @@
 #include "progress/DailyRewardUI.h"
 
-#include "level/ShowHide.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ShowHide.h"
 #include "platform/ui/Text.h"
 
 #include <fmt/format.h>

@@ -1,8 +1,8 @@
 #include "progress/DailyRewards.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/SaveKeys.h"
 

@@ -1,18 +1,17 @@
 #include "progress/DailyRewardsInterface.h"
 
-#include "level/ShowHide.h"
-#include "menus/TreeSelection.h"
-#include "menus/VehicleSelection.h"
-#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/ShowHide.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyRewardUI.h"
 #include "progress/DailyRewards.h"
+#include "progress/ProgressHooks.h"
 #include "progress/playerPreferenceManagerScript.h"
 
 #include <fmt/format.h>
@@ -160,10 +159,8 @@ void DailyRewardsInterface::OnClaimClick() {
 void DailyRewardsInterface::OnClaimPrize(int day) {
     SetShown(panelReward, true, "DailyRewardsInterface.panelReward");
     playerPreferenceManagerScript::AddGolds(CoinsForDay(day));
-    if (VehicleSelection* robots = VehicleSelection::instance.Get()) robots->UpdateCoins();
-    // The tree panel's labels too, so no label of the menu shows the balance before
-    // the claim.
-    if (TreeSelection* trees = TreeSelection::instance.Get()) trees->UpdateCoins();
+    // Every coin label of the menu, so none shows the balance before the claim.
+    ProgressHooks::RefreshMenuCoins();
     const DailyRewards::Reward reward = dailyRewards->GetReward(day);
     if (imageReward) imageReward->sprite = reward.sprite;
     const std::string text = reward.reward >= 1

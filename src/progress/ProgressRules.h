@@ -30,8 +30,8 @@ int AddToStoredInt(KeyValueStore& store, std::string_view key, int amount);
 // values have none.
 bool HasLevelCounters(int mode);
 // The mode's counters; 0 for a mode without them.
-int ReadLevelCounter(const KeyValueStore& store, int mode);
-int ReadUnlockCounter(const KeyValueStore& store, int mode);
+[[nodiscard]] int ReadLevelCounter(const KeyValueStore& store, int mode);
+[[nodiscard]] int ReadUnlockCounter(const KeyValueStore& store, int mode);
 // Levels 0 up to and including the unlock counter are playable.
 bool IsLevelUnlocked(const KeyValueStore& store, int mode, int levelIndex);
 // The level list's choice of the level button numbered `buttonNumber` (1-based).

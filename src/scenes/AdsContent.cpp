@@ -1,6 +1,6 @@
 #include "scenes/AdsContent.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "scenes/LevelContent.h"
 
 #include <nlohmann/json.hpp>

@@ -53,8 +53,8 @@ struct AdsContent {
     static constexpr std::string_view kFileName = "ads.json";
     // Placeholders: three units per placement, the shipped file's values.
     static AdsContent Defaults();
-    static AdsContent Parse(std::string_view text, std::string_view fileName);
-    static AdsContent Load();
+    [[nodiscard]] static AdsContent Parse(std::string_view text, std::string_view fileName);
+    [[nodiscard]] static AdsContent Load();
 };
 
 }  // namespace rf

@@ -1,7 +1,7 @@
 #include "scenes/ControlBindings.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyShortcut.h"
 

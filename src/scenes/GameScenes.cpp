@@ -1,12 +1,14 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/GameHooks.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MenuScenes.h"
 
 namespace rf {
 
 void RegisterGameScenes(Engine& engine) {
+    InstallGameHooks();
     engine.RegisterScene("Startup", kStartupSceneIndex, [] { BuildStartupScene(); });
     engine.RegisterScene("Consent", kConsentSceneIndex, [] { BuildConsentScene(); });
     engine.RegisterScene("MainMenu", kMenuSceneIndex, [] { BuildMainMenuScene(); });

@@ -1,6 +1,6 @@
 #include "scenes/LevelContent.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "scenes/LevelContentReader.h"
 
 #include <fmt/format.h>

@@ -149,9 +149,9 @@ class LevelContent {
     static LevelContent Defaults();
     // Reads `text` as the content of `fileName` (the name used in the messages).
     // Logs each error.
-    static LevelContent Parse(std::string_view text, std::string_view fileName);
+    [[nodiscard]] static LevelContent Parse(std::string_view text, std::string_view fileName);
     // Reads the level file of ContentDir(). Logs each error.
-    static LevelContent Load();
+    [[nodiscard]] static LevelContent Load();
     // $ROBOTFORMS_CONTENT when set (an installed game), else the source tree's folder.
     static std::filesystem::path ContentDir();
 };

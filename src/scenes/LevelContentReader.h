@@ -49,7 +49,7 @@ class LevelContentReader {
 
   private:
     void Levels(const json& root);
-    bool ReadKind(const json& entry, const std::string& where, EnemyKind& kind);
+    [[nodiscard]] bool ReadKind(const json& entry, const std::string& where, EnemyKind& kind);
     void Kinds(const json& parent, std::string_view key, std::string_view label,
                std::vector<EnemyKind>& list, size_t minimum);
     void Counter(const json& root, std::string_view key, int& counter, size_t setSize);

@@ -8,10 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/packages/tween/Tween.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Screen.h"
 #include "support/TestWorld.h"
 #include "support/UiBuilders.h"
 

@@ -5,7 +5,7 @@
 #include "platform/input/InputFrame.h"
 #include "platform/input/InputSource.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Screen.h"
+#include "platform/view/Screen.h"
 
 #include <gtest/gtest.h>
 

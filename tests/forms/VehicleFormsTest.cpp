@@ -5,8 +5,8 @@
 #include "forms/noscontroller.h"
 #include "level/GameManager.h"
 #include "platform/packages/VehicleController.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/view/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -121,8 +121,8 @@ class WorldEdge : public ::testing::Test {
         for (float offset = 0.f; offset < 40.f; offset += 2.f)
             for (float sign : {1.f, -1.f}) {
                 const float o = offset * sign;
-                glm::vec3 at;
-                glm::vec2 direction;
+                glm::vec3 at{0.f};
+                glm::vec2 direction{0.f};
                 float yaw = 0.f;
                 switch (side) {
                     case Side::North:

@@ -1,13 +1,13 @@
 #include "level/GameManager.h"
+#include "menus/MenuFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "platform/view/Screen.h"
 #include "progress/SaveKeys.h"
-#include "menus/MenuFixture.h"
 #include "support/CaseName.h"
 
 #include <functional>

@@ -8,7 +8,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/packages/MiniMap.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,10 +16,11 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
-#include "support/TestWorld.h"
 #include "support/CaseName.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 

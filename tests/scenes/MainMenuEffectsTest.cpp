@@ -5,7 +5,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/view/Screen.h"
 #include "scenes/GameScenes.h"
 #include "support/TestWorld.h"
 

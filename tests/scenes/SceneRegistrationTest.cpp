@@ -4,7 +4,7 @@
 #include "platform/render/DrawRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/packages/MiniMap.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/audio/AudioPlay.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/audio/AudioPlay.h"
 #include "platform/device/Device.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/time/Clock.h"
+#include "platform/log/Log.h"
 
 #include <functional>
 #include <string>

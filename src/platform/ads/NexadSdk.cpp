@@ -2,7 +2,7 @@
 
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace rf::nexad {
 

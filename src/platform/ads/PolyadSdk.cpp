@@ -1,7 +1,7 @@
 #include "platform/ads/PolyadSdk.h"
 
 #include "platform/ads/AdNetworks.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 namespace rf::polyad {
 namespace {

@@ -1,13 +1,12 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 
 #include "platform/ads/AdNetworks.h"
+#include "platform/core/Clock.h"
 
 #include <algorithm>
 
 namespace rf {
 namespace {
-
-constexpr double kTimeSlack = 1e-6;
 
 bool Fails(const std::vector<std::string>& failing, const std::string& unit) {
     return std::find(failing.begin(), failing.end(), unit) != failing.end();

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
+#include "platform/view/Camera.h"
 
 #include <SDL.h>
 

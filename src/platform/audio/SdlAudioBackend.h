@@ -23,20 +23,20 @@ class SdlAudioBackend : public AudioBackend {
   public:
     // None (with `error` saying why) where there is no sound device, as on CI; the
     // game then keeps the silent backend.
-    static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
-    ~SdlAudioBackend() override;
+      [[nodiscard]] static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
+      ~SdlAudioBackend() override;
 
-    void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot,
-                float effectiveVolume) override;
-    void OnPlayScaled(const AudioSource& source, const AudioClip& clip, bool oneShot,
-                      float effectiveVolume, float volumeScale) override;
-    void OnStop(const AudioSource& source) override;
-    void OnPause(const AudioSource& source, bool paused) override;
-    void OnListenerChanged(float volume, bool paused) override;
-    void OnFrame() override;
-    void OnBackground(bool inBackground) override;
+      void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot,
+                  float effectiveVolume) override;
+      void OnPlayScaled(const AudioSource& source, const AudioClip& clip, bool oneShot,
+                        float effectiveVolume, float volumeScale) override;
+      void OnStop(const AudioSource& source) override;
+      void OnPause(const AudioSource& source, bool paused) override;
+      void OnListenerChanged(float volume, bool paused) override;
+      void OnFrame() override;
+      void OnBackground(bool inBackground) override;
 
-    Mixer& mixer() { return *mixer_; }
+      Mixer& mixer() { return *mixer_; }
 
   private:
     SdlAudioBackend() = default;

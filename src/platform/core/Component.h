@@ -2,7 +2,7 @@
 
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 #include <string_view>

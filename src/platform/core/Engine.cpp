@@ -4,12 +4,12 @@
 // objects and scenes), EngineScenes.cpp (registry and loading).
 #include "platform/core/Engine.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentPool.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <chrono>

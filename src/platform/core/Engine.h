@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Clock.h"
 #include "platform/core/FramePhase.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RoutineRunner.h"
 #include "platform/core/Scene.h"
-#include "platform/scene/AsyncOperation.h"
+#include "platform/core/Scheduler.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/time/Clock.h"
-#include "platform/time/RoutineRunner.h"
-#include "platform/time/Scheduler.h"
 
 #include <cstdint>
 #include <functional>

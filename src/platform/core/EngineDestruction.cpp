@@ -1,12 +1,11 @@
 // The ends of components, objects and scenes, carried out at the end of a frame.
-#include "platform/core/Engine.h"
-
+#include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentPool.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/time/Time.h"
+#include "platform/log/Log.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,11 +1,10 @@
 // Building objects, waking them in creation order, enabling and disabling, and the
 // active switch that reaches down a hierarchy.
-#include "platform/core/Engine.h"
-
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 
 #include <algorithm>
 

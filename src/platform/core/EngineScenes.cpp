@@ -1,10 +1,9 @@
 // The registry of scenes and their loading, at once or over several frames.
-#include "platform/core/Engine.h"
-
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 #include "platform/core/SafeAccess.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 #include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

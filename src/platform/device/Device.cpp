@@ -1,14 +1,13 @@
 #include "platform/device/Device.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/device/Host.h"
+#include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
+#include <fstream>
 #include <sys/utsname.h>
 #include <unistd.h>
-
-#include <fstream>
 
 namespace rf {
 namespace {

@@ -19,7 +19,7 @@ struct LocalDateTime {
     // Reads the form above (any number of fraction digits, "Z" or "+hh:mm"/"-hh:mm",
     // or no offset meaning UTC); nullopt for anything else, and for a year the clock
     // cannot hold (before 1678 or after 2261).
-    static std::optional<LocalDateTime> ParseIso(std::string_view text);
+    [[nodiscard]] static std::optional<LocalDateTime> ParseIso(std::string_view text);
 };
 
 // The device's clock. Tests and demos move it (an offset on the wall clock, or a

@@ -1,6 +1,6 @@
 #include "platform/device/Host.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdlib>

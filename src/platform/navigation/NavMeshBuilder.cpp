@@ -1,6 +1,6 @@
 #include "platform/navigation/NavMeshBuilder.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>

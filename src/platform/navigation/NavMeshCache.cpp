@@ -1,6 +1,6 @@
 #include "platform/navigation/NavMeshCache.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavMeshBuilder.h"
 
 #include <fmt/format.h>

@@ -55,8 +55,8 @@ public:
     std::filesystem::path FileFor(std::uint64_t key) const;
     static std::vector<unsigned char> Encode(std::uint64_t key, const NavMeshTiles& tiles);
     // Empty `fault` on success.
-    static NavMeshTiles Decode(const std::vector<unsigned char>& bytes, std::uint64_t key,
-                               std::string& fault);
+    [[nodiscard]] static NavMeshTiles Decode(const std::vector<unsigned char>& bytes,
+                                             std::uint64_t key, std::string& fault);
 
 private:
     static constexpr size_t kKeptInMemory = 4;

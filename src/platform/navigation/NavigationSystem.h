@@ -57,13 +57,14 @@ public:
     std::uint64_t layoutKey() const;
 
     // The nearest point of the navmesh within `maxDistance` of `point`.
-    bool SamplePosition(const glm::vec3& point, glm::vec3& onMesh, float maxDistance) const;
+    [[nodiscard]] bool SamplePosition(const glm::vec3& point, glm::vec3& onMesh,
+                                      float maxDistance) const;
     // The corners of the shortest way over the navmesh from `from` to `to` (each snapped
     // to the mesh within `maxDistance`), first corner the start, last the end or the
     // nearest reachable point to it. False, with no corners, when either end is off the
     // mesh or there is no navmesh.
-    bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
-                  float maxDistance = 4.f) const;
+    [[nodiscard]] bool FindPath(const glm::vec3& from, const glm::vec3& to,
+                                std::vector<glm::vec3>& corners, float maxDistance = 4.f) const;
 
     // Navmesh polygon edges, agent paths and obstacles, for a debug view.
     void DrawDebug(DebugLines& out) const;

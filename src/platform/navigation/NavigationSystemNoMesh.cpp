@@ -4,12 +4,11 @@
 // path, exactly as agents of a scene whose geometry gave no mesh; the game's own
 // handling of that case applies. CMake builds this file instead of
 // NavigationSystem.cpp and NavMeshBuilder.cpp when ROBOTFORMS_NAVIGATION is off.
-#include "platform/navigation/NavigationSystem.h"
-
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
 #include <vector>

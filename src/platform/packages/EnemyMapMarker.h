@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/packages/MiniMap.h"
+#include "platform/ui/MiniMap.h"
 
 namespace rf {
 

@@ -2,8 +2,8 @@
 
 #include "platform/packages/TouchControls.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/view/Camera.h"
 
 #include <algorithm>
 #include <cmath>

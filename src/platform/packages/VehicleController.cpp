@@ -6,9 +6,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/view/Camera.h"
 
 #include <algorithm>
 #include <cmath>

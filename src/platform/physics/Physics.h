@@ -35,29 +35,30 @@ public:
 
     // Every collider that overlaps the sphere, once per collider (an object with
     // three colliders inside appears three times), in the order they joined the world.
-    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                                LayerMask layerMask = kAllLayers,
-                                                QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static std::vector<Collider*> OverlapSphere(
+        const glm::vec3& center, float radius, LayerMask layerMask = kAllLayers,
+        QueryTriggers triggers = QueryTriggers::Collide);
 
     // The nearest hit along the ray; false (and `hit` untouched) when there is none.
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, LayerMask layerMask = kAllLayers,
-                        QueryTriggers triggers = QueryTriggers::Collide);
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                        float maxDistance = kInfinity, LayerMask layerMask = kAllLayers,
-                        QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      RaycastHit& hit, float maxDistance = kInfinity,
+                                      LayerMask layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float maxDistance = kInfinity,
+                                      LayerMask layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide);
     // Every hit along the ray, nearest first, one per collider.
-    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = kInfinity,
-                                              LayerMask layerMask = kAllLayers,
-                                              QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static std::vector<RaycastHit> RaycastAll(
+        const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+        LayerMask layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     // The first hit on the segment from `from` to `to`.
-    static bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
-                         LayerMask layerMask = kAllLayers,
-                         QueryTriggers triggers = QueryTriggers::Collide);
-    static bool Linecast(const glm::vec3& from, const glm::vec3& to,
-                         LayerMask layerMask = kAllLayers,
-                         QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
+                                       LayerMask layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+    [[nodiscard]] static bool Linecast(const glm::vec3& from, const glm::vec3& to,
+                                       LayerMask layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
 
     // Gravity of the active scene's world (each scene starts with (0, -9.81, 0)).
     static glm::vec3 gravity();

@@ -1,6 +1,5 @@
+#include "platform/log/Log.h"
 #include "platform/physics/PhysicsRecords.h"
-
-#include "platform/core/Log.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,9 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactHarvest.h"
 #include "platform/physics/ContactTracker.h"

@@ -77,12 +77,13 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
 
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
-                                         QueryTriggers triggers);
-    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                 float maxDistance, LayerMask mask, QueryTriggers triggers);
-    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance, LayerMask mask, QueryTriggers triggers);
+    [[nodiscard]] std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                                       LayerMask mask, QueryTriggers triggers);
+    [[nodiscard]] bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                               float maxDistance, LayerMask mask, QueryTriggers triggers);
+    [[nodiscard]] std::vector<RaycastHit> RaycastAll(const glm::vec3& origin,
+                                                     const glm::vec3& direction, float maxDistance,
+                                                     LayerMask mask, QueryTriggers triggers);
 
     // Outlines of every collider in the world, for a debug view.
     void DrawDebug(DebugLines& out);

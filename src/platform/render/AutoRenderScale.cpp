@@ -1,6 +1,6 @@
 #include "platform/render/AutoRenderScale.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <algorithm>
 

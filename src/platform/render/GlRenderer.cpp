@@ -2,13 +2,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/DebugLines.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/AutoRenderScale.h"
-#include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlMeshes.h"
 #include "platform/render/MeshDraws.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -17,8 +17,7 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Canvas.h"
-
-#include "platform/render/GlApi.h"
+#include "platform/view/Camera.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>

@@ -58,7 +58,7 @@ class GlRenderer {
     // there is none or the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file) const;
     // The last frame as RGB bytes, top row first; empty when none was drawn.
-    std::vector<unsigned char> ReadPixels(int& width, int& height) const;
+    [[nodiscard]] std::vector<unsigned char> ReadPixels(int& width, int& height) const;
 
     // The debug view: colliders, the navmesh, agents' paths, and the lines of
     // `debugText` (the frame's timings) over the picture.

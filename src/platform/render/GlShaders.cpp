@@ -1,7 +1,6 @@
 #include "platform/render/GlShaders.h"
 
-#include "platform/core/Log.h"
-
+#include "platform/log/Log.h"
 #include "platform/render/GlApi.h"
 
 #include <array>

@@ -1,16 +1,15 @@
 #include "platform/render/UiPainter.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 
 #include <glm/glm.hpp>
 #include <imgui.h>
 
 #include <algorithm>
-#include <cmath>
-
 #include <backends/imgui_impl_opengl3.h>
 #include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/AsyncOperation.h"
+#include "platform/core/AsyncOperation.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "platform/store/KeyValueStore.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/SaveOpening.h"
 #include "platform/store/SaveRepair.h"
 #include "platform/store/WriteFailureLog.h"

@@ -75,7 +75,7 @@ class KeyValueStore {
     // Opens (or creates) the save at `file`, creating its folder if missing. Two
     // processes that open one save at once take turns (a lock file beside it), so
     // neither moves aside a save the other has just started.
-    static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file);
+    [[nodiscard]] static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file);
 
     enum class ReadStatus { Ready, Empty, Damaged, Unavailable };
     struct ReadOpen {
@@ -86,9 +86,9 @@ class KeyValueStore {
     // Opens the save at `file` only to read it: nothing is created, moved or
     // repaired. A missing or empty save is Empty; a file that OpenFile would move
     // aside is Damaged. A save in a read-only place is read as it stands.
-    static ReadOpen OpenForReading(const std::filesystem::path& file);
+    [[nodiscard]] static ReadOpen OpenForReading(const std::filesystem::path& file);
     // A store that lives as long as the object; for tests and for the fallback.
-    static std::unique_ptr<KeyValueStore> OpenInMemory();
+    [[nodiscard]] static std::unique_ptr<KeyValueStore> OpenInMemory();
     // $XDG_DATA_HOME/robotforms, or ~/.local/share/robotforms when that is unset.
     static std::filesystem::path DefaultSaveDir();
 
@@ -96,10 +96,10 @@ class KeyValueStore {
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    int GetInt(std::string_view key, int def = 0) const;
-    float GetFloat(std::string_view key, float def = 0.f) const;
-    std::string GetString(std::string_view key, std::string_view def = "") const;
-    bool HasKey(std::string_view key) const;
+    [[nodiscard]] int GetInt(std::string_view key, int def = 0) const;
+    [[nodiscard]] float GetFloat(std::string_view key, float def = 0.f) const;
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def = "") const;
+    [[nodiscard]] bool HasKey(std::string_view key) const;
 
     // Each returns whether the change reached the store; callers in the game may
     // ignore it, since the failure has been logged.
@@ -119,9 +119,9 @@ class KeyValueStore {
     bool Checkpoint();
 
     // The entry of `key` whatever its type; nullopt when absent or unreadable.
-    std::optional<Entry> GetEntry(std::string_view key) const;
+    [[nodiscard]] std::optional<Entry> GetEntry(std::string_view key) const;
     // Every entry, sorted by key (byte order of the UTF-8 text).
-    std::vector<Entry> List() const;
+    [[nodiscard]] std::vector<Entry> List() const;
 
     // False when the store runs in memory, either asked for or as the fallback.
     bool IsPersistent() const;

@@ -44,7 +44,7 @@ std::int64_t EntrySum(std::string_view key, std::int64_t type, ValueKind kind,
 // page does not mark it as a save of ours in a layout this game reads; a save cut to
 // nothing is read from its journal alone. The pages walked are the ones the file and
 // the journal really hold, whatever page numbers a damaged frame names.
-Rows SalvageRows(const std::filesystem::path& file);
+[[nodiscard]] Rows SalvageRows(const std::filesystem::path& file);
 
 // What the write-ahead journal beside a save holds that SQLite will not replay.
 struct JournalCheck {
@@ -58,6 +58,6 @@ struct JournalCheck {
 // When the journal's header is damaged SQLite drops every frame; lost are only the
 // frames whose page the main file does not already hold as the frame has it (a
 // header torn while the journal restarted after a checkpoint loses nothing).
-JournalCheck CheckJournal(const std::filesystem::path& file);
+[[nodiscard]] JournalCheck CheckJournal(const std::filesystem::path& file);
 
 }  // namespace rf::savefile

@@ -1,6 +1,6 @@
 #include "platform/store/SaveOpening.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -280,7 +280,8 @@ Rows ReadableRows(sqlite3* db) {
     int skipped = 0;
     Statement statement = Prepare(db, "SELECT key, type, value, sum FROM kv ORDER BY key");
     if (!statement) statement = Prepare(db, "SELECT key, type, value FROM kv ORDER BY key");
-    if (statement) ReadRows(statement.get(), rows, skipped);
+    // Where the reading stops does not matter here: the rows before it are what is kept.
+    if (statement) static_cast<void>(ReadRows(statement.get(), rows, skipped));
     return rows;
 }
 

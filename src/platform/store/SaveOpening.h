@@ -38,7 +38,7 @@ Statement Prepare(sqlite3* db, const char* sql);
 // outlive the step).
 void BindValue(sqlite3_stmt* statement, int typeIndex, int valueIndex, const StoredValue& value);
 // `file` empty: a database in memory.
-Database OpenDatabase(const std::filesystem::path& file, int flags);
+[[nodiscard]] Database OpenDatabase(const std::filesystem::path& file, int flags);
 std::string ErrorText(sqlite3* db);
 std::string ColumnBytes(sqlite3_stmt* statement, int column);
 // Decodes the (type, value) columns of a row; nullopt when the row does not hold a
@@ -46,7 +46,7 @@ std::string ColumnBytes(sqlite3_stmt* statement, int column);
 std::optional<StoredValue> Decode(sqlite3_stmt* statement, int typeColumn, int valueColumn);
 // Steps a (key, type, value) query to its end or its first error, whose code it
 // returns; rows that do not decode are counted in `skipped`.
-int ReadRows(sqlite3_stmt* statement, Rows& rows, int& skipped);
+[[nodiscard]] int ReadRows(sqlite3_stmt* statement, Rows& rows, int& skipped);
 
 // Newer: a save of a later version of the game, which this one reads but never changes.
 enum class OpenOutcome { Ready, Fresh, Damaged, Newer, Unavailable };
@@ -63,7 +63,8 @@ struct OpenResult {
 // Opens `file` and decides whether it is a save of this game (or a new, empty file
 // that becomes one). A file of any other kind is reported before anything is written
 // to it. Read-only, a new or empty file is Fresh and nothing is created.
-OpenResult TryOpen(const std::filesystem::path& file, Access access = Access::ReadWrite);
+[[nodiscard]] OpenResult TryOpen(const std::filesystem::path& file,
+                                 Access access = Access::ReadWrite);
 
 // "YYYYMMDD-HHMMSS" of the local time, for the names of files kept aside.
 std::string Stamp();
@@ -72,7 +73,7 @@ std::filesystem::path FreeName(const std::string& base);
 
 // What a save that cannot be opened for writing (or a newer one) still holds, for a
 // session in memory.
-Rows ReadOnlyRows(const std::filesystem::path& file);
+[[nodiscard]] Rows ReadOnlyRows(const std::filesystem::path& file);
 
 // Every entry that SQLite could still read (`readable`), completed by what the pages
 // of the file give for keys SQLite could not reach.

@@ -29,12 +29,13 @@ struct RepairOutcome {
 };
 
 // Replaces the damaged save at `file` by a save holding `rows`.
-RepairOutcome RepairDamagedSave(const std::filesystem::path& file, const Rows& rows);
+[[nodiscard]] RepairOutcome RepairDamagedSave(const std::filesystem::path& file, const Rows& rows);
 
 // Finishes a repair that a stopped process had decided (a `save.db.salvaged-*`
 // beside the save) and clears a half-written `save.db.salvage-new`. Returns the
 // outcome when there was a repair to finish.
-std::optional<RepairOutcome> FinishInterruptedRepair(const std::filesystem::path& file);
+[[nodiscard]] std::optional<RepairOutcome> FinishInterruptedRepair(
+    const std::filesystem::path& file);
 
 // For tests of the steps above: called with a step's name just before each file
 // operation of a repair. Null (the default) for none.

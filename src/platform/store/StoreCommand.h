@@ -28,7 +28,8 @@ namespace rf {
 // float that is not finite, an empty KEY). `list` and `get` never create, move or
 // repair a save: a damaged one is reported with exit 1. Only `set` and `repair`
 // create a save that does not exist yet.
-int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem::path& saveDir,
-                    std::ostream& out, std::ostream& err);
+[[nodiscard]] int RunStoreCommand(const std::vector<std::string>& args,
+                                  const std::filesystem::path& saveDir, std::ostream& out,
+                                  std::ostream& err);
 
 }  // namespace rf

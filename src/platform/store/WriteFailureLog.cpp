@@ -1,6 +1,6 @@
 #include "platform/store/WriteFailureLog.h"
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <utility>
 

@@ -2,11 +2,6 @@
 
 namespace rf {
 
-// Game time is a sum of frame times in floating point: a moment due "at 2 s" (a
-// delayed call, a wait, a fixed step, a timed destroy) counts as reached when the
-// clock is this close, so that it does not slip a frame.
-inline constexpr double kTimeSlack = 1e-6;
-
 // Time values of the current engine. Game time (`time`, `deltaTime`) is scaled by
 // `timeScale` and stands still at 0; unscaled and real time go on.
 class Time {

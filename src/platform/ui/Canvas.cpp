@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiRegistry.h"
+#include "platform/view/Screen.h"
 
 #include <algorithm>
 

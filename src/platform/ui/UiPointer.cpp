@@ -5,8 +5,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiRegistry.h"
+#include "platform/view/Screen.h"
 
 namespace rf {
 namespace {

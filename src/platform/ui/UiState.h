@@ -5,13 +5,11 @@
 
 namespace rf {
 
-// The engine-wide state behind Cursor and Screen, fresh for every engine.
+// The engine-wide state behind Cursor, fresh for every engine.
 class UiState : public EngineModule {
 public:
     bool cursorVisible = true;
     CursorLockMode lockState = CursorLockMode::None;
-    int screenWidth = 1280;
-    int screenHeight = 720;
 
     static UiState& Get();
 };

@@ -2,7 +2,7 @@
 #include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
 #include "platform/core/GameObject.h"
-#include "platform/packages/MiniMap.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/render/DrawRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"

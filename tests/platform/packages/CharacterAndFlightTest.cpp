@@ -5,7 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
+#include "platform/view/Camera.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/view/Screen.h"
 #include "support/TestWorld.h"
 #include "support/UiBuilders.h"
 

@@ -1,7 +1,6 @@
-#include "platform/store/StoreTestKit.h"
-
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreTestKit.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // What the store's tests share: a temporary save folder, a log capture and raw file
 // access for damaging saves.
 
-#include "platform/core/Log.h"
+#include "platform/log/Log.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
+#include "platform/view/Screen.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -2,8 +2,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/view/Screen.h"
 #include "support/TestWorld.h"
 #include "support/UiBuilders.h"
 

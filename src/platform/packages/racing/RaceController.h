@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/scene/Prefab.h"
-#include "platform/time/Routine.h"
 
 #include <functional>
 #include <string>

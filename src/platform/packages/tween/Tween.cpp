@@ -1,8 +1,8 @@
 #include "platform/packages/tween/Tween.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>

@@ -1,7 +1,0 @@
-#include "platform/render/CameraRegistry.h"
-
-namespace rf {
-
-CameraRegistry& CameraRegistry::Get() { return Engine::Current().Service<CameraRegistry>(); }
-
-}  // namespace rf

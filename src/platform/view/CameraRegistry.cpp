@@ -1,0 +1,7 @@
+#include "platform/view/CameraRegistry.h"
+
+namespace rf {
+
+CameraRegistry& CameraRegistry::Get() { return Engine::Current().Service<CameraRegistry>(); }
+
+}  // namespace rf

@@ -1,0 +1,11 @@
+#include "progress/ProgressHooks.h"
+
+namespace rf {
+
+std::function<void()> ProgressHooks::refreshMenuCoins;
+
+void ProgressHooks::RefreshMenuCoins() {
+    if (refreshMenuCoins) refreshMenuCoins();
+}
+
+}  // namespace rf

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "side/Side.h"
+
+struct Both : Side {};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "high/High.h"
+
+struct Wrong : High {};
