@@ -19,7 +19,8 @@ struct PoolAllocator {
     template <typename U>
     PoolAllocator(const PoolAllocator<U>&) {}
     T* allocate(std::size_t n) {
-        return n == 1 ? static_cast<T*>(ComponentPool::Of<T>().Take()) : std::allocator<T>().allocate(n);
+        return n == 1 ? static_cast<T*>(ComponentPool::Of<T>().Take())
+                      : std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) {
         if (n == 1)

@@ -79,7 +79,7 @@ private:
     std::vector<std::vector<Entry*>> byObject_;
     std::vector<std::unique_ptr<Entry>> spare_;  // freed records, taken again by Start
     std::vector<Entry*> stopScratch_;
-    std::vector<Entry*> waiting_[kPhases];  // frame, step and predicate waits per phase
+    std::vector<Entry*> waiting_[kPhases];        // frame, step and predicate waits per phase
     std::vector<Timer> gameTimers_, realTimers_;  // min-heaps
     std::vector<Entry*> batch_;
     size_t live_ = 0;

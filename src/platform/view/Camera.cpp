@@ -33,7 +33,8 @@ Camera* Camera::main() {
     for (const auto& ref : CameraRegistry::Get().live) {
         Camera* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (!best || c->depth > best->depth || (c->depth == best->depth && c->serial_ < best->serial_))
+        if (!best || c->depth > best->depth ||
+            (c->depth == best->depth && c->serial_ < best->serial_))
             best = c;
     }
     return best;
