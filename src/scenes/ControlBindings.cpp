@@ -101,6 +101,8 @@ std::vector<ControlBinding> Table() {
           {"level complete", kWin, "WinMenuButton"},
           {"level failed", kLose, "LoseMenuButton"}}},
         {"press a button of the screen", K::None, P::None, "left click", "", "tap", {}},
+        {"menus and dialogs: move the highlight between buttons, press it", K::None, P::None,
+         "arrow keys, Return", "d-pad, left stick, A", "", {}},
         {"debug view: colliders, navmesh, paths, frame timings", K::None, P::None, "F3", "", "", {}},
         {"quit, printing the summary line", K::None, P::None, "close the window", "", "", {}},
     };

@@ -44,7 +44,8 @@ struct UiDrawItem {
 // device's toast of the moment (Device::currentToast) is drawn over everything.
 class UiDrawList {
   public:
-    // `pointer` (reference coordinates) lights the button under it.
+    // `pointer` (reference coordinates) lights the button under it; the keyboard and
+    // pad highlight (UiFocus) is lit and framed.
     static std::vector<UiDrawItem> Collect(std::optional<glm::vec2> pointer);
 
     // A button's picture as shown: greyed when it takes no clicks, darker while held,
