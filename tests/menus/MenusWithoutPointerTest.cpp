@@ -93,7 +93,9 @@ TEST_P(MenusWithoutPointerTest, FromTheMainMenuToALevel) {
     // The day's reward greets a fresh save: claimed and closed by the same means.
     ASSERT_TRUE(PressVia("ClaimButton"));
     for (const char* close : {"CloseRewardButton", "CloseWindowButton", "CloseButton"})
-        if (OnShow(close)) ASSERT_TRUE(PressVia(close)) << close;
+        if (OnShow(close)) {
+            ASSERT_TRUE(PressVia(close)) << close;
+        }
     ASSERT_TRUE(PressVia("PlayButton"));
     ASSERT_TRUE(PressVia("Choice_0")) << "the classic mode";
     ASSERT_TRUE(PressVia("Selectbtn"));

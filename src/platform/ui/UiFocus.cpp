@@ -10,6 +10,7 @@
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -45,17 +46,22 @@ std::vector<Candidate> Candidates() {
     return found;
 }
 
-// Where the highlight starts: on the button Return already presses (a dialog's OK),
-// else the top-most, then left-most.
+// Where the highlight starts: on the button Return already presses (a dialog's OK;
+// of several, the one drawn in front, a popup's over its window's), else the
+// top-most, then left-most.
 Button* First(const std::vector<Candidate>& all) {
     const Candidate* best = nullptr;
+    Button* confirm = nullptr;
     for (const Candidate& c : all) {
         const auto* shortcut = c.button->GetComponent<KeyShortcut>();
-        if (shortcut && shortcut->key == KeyCode::Return) return c.button;
+        if (shortcut && shortcut->key == KeyCode::Return &&
+            (!confirm || UiPointer::DrawnInFront(c.button->gameObject(), confirm->gameObject())))
+            confirm = c.button;
         if (!best || c.centre.y > best->centre.y + 1.f ||
             (std::abs(c.centre.y - best->centre.y) <= 1.f && c.centre.x < best->centre.x))
             best = &c;
     }
+    if (confirm) return confirm;
     return best ? best->button : nullptr;
 }
 
@@ -145,15 +151,25 @@ void UiFocus::RunPhase(FramePhase) {
 
     const std::vector<Candidate> all = Candidates();
     if (all.empty()) return;  // nothing to focus: the press is the scene's own
+    // A screen that changed since the last press (a popup opened, a panel went) starts
+    // over: the highlight comes back at its first button, and a confirm meant for
+    // what was there before is left to the shortcuts (the popup's own OK).
+    std::vector<const Button*> shown;
+    for (const Candidate& c : all) shown.push_back(c.button);
+    std::sort(shown.begin(), shown.end());
+    if (shown != lastShown_) {
+        lastShown_ = std::move(shown);
+        shown_ = false;
+    }
     const Candidate* current = nullptr;
     for (const Candidate& c : all)
-        if (c.button == focused_.Get()) current = &c;
+        if (shown_ && c.button == focused_.Get()) current = &c;
 
     if (direction != glm::vec2(0.f)) {
         if (key != KeyCode::None) KeyShortcut::TakeKey(key);
         if (pad != GamepadButton::None) KeyShortcut::TakePad(pad);
         // The first press shows where the highlight is; later ones move it.
-        focused_ = shown_ && current ? Toward(all, *current, direction) : First(all);
+        focused_ = current ? Toward(all, *current, direction) : First(all);
         shown_ = true;
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace rf {
 
 class Button;
@@ -35,6 +37,7 @@ private:
     Ref<Button> focused_;
     bool shown_ = false;
     glm::vec2 stickBefore_{0.f};
+    std::vector<const Button*> lastShown_;  // the buttons that could take focus at the last press
 };
 
 }  // namespace rf
