@@ -10,6 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SafeAccess.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Random.h"
 #include "platform/ui/Image.h"
@@ -46,6 +48,51 @@ size_t Utf8Length(unsigned char lead) {
 
 void Place(GameObject* object, const Transform& at, glm::vec3 offset = glm::vec3(0.f)) {
     if (object) object->transform().SetPositionAndRotation(at.position() + offset, at.rotation());
+}
+
+// Where `form`, placed at `at` turned by `rotation`, stands clear of the walls around
+// it: the box colliders of the form are probed with horizontal rays from their middle
+// out to their sides and corners, and the form steps back from the deepest wall it
+// reaches until none is reached. A vehicle that arrives overlapping a building would
+// otherwise be pushed out of it through the ground. The form is not in the world yet
+// (it is hidden), so the rays never see its own body.
+glm::vec3 ClearOfWalls(GameObject& form, glm::vec3 at, const glm::quat& rotation) {
+    constexpr float kMargin = 0.15f;   // air left between the body and the wall
+    constexpr int kSteps = 6;          // corners reached by one step can need another
+    constexpr float kMaxSlope = 0.5f;  // |normal.y| above this is ground, not wall
+    for (int step = 0; step < kSteps; ++step) {
+        glm::vec3 push(0.f);
+        float deepest = 0.f;
+        for (BoxCollider* box : form.GetComponents<BoxCollider>()) {
+            if (box->isTrigger()) continue;
+            const glm::vec3 half = box->size() / 2.f;
+            const glm::vec3 middle = at + rotation * box->center();
+            for (float level : {-0.6f, 0.f, 0.6f}) {
+                const glm::vec3 origin = middle + glm::vec3(0, level * half.y, 0);
+                for (int i = 0; i < 8; ++i) {
+                    const float sx = (i == 0 || i == 4) ? 0.f : (i < 4 ? 1.f : -1.f);
+                    const float sz = (i == 2 || i == 6) ? 0.f : (i < 2 || i > 6 ? 1.f : -1.f);
+                    const glm::vec3 reach = rotation * glm::vec3(sx * half.x, 0, sz * half.z);
+                    const float length = glm::length(reach) + kMargin;
+                    const glm::vec3 direction = glm::normalize(reach);
+                    RaycastHit hit;
+                    if (!Physics::Raycast(origin, direction, hit, length, kAllLayers,
+                                          QueryTriggers::Ignore) ||
+                        std::abs(hit.normal.y) > kMaxSlope)
+                        continue;
+                    glm::vec3 away = glm::normalize(glm::vec3(hit.normal.x, 0, hit.normal.z));
+                    const float depth = (length - hit.distance) * -glm::dot(direction, away);
+                    if (depth > deepest) {
+                        deepest = depth;
+                        push = away * depth;
+                    }
+                }
+            }
+        }
+        if (deepest <= 0.f) break;
+        at += push;
+    }
+    return at;
 }
 
 void Show(GameObject* object, bool shown) {
@@ -308,7 +355,11 @@ void GameManager::FinishTransformation() {
     GameObject* model = robotTransform.Get();
     auto arrive = [&](GameObject* form, const Ref<GameObject>& camera, const Ref<GameObject>& panel,
                       glm::vec3 offset) {
-        if (model) Place(form, model->transform(), offset);
+        if (model && form) {
+            const Transform& from = model->transform();
+            form->transform().SetPositionAndRotation(
+                ClearOfWalls(*form, from.position() + offset, from.rotation()), from.rotation());
+        }
         Show(model, false);
         Show(form, true);
         Show(camera.Get(), true);

@@ -9,6 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MiniMap.h"
 #include "platform/ui/RawImage.h"
@@ -278,6 +279,8 @@ void HoldInterstitials(GameManager& manager, UIManager& ui) {
 
 void BuildLevelUi(GameManager& manager, UIManager& ui) {
     GameObject& canvasObject = Kit::Canvas("LevelCanvas", 0);
+    // The arrows and the stick drive the form here; the dialogs' canvas takes focus.
+    canvasObject.GetComponent<Canvas>()->navigation = false;
     Transform& canvas = canvasObject.transform();
     DamageTint(manager, canvas);
     StatusBars(manager, canvas);

@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/view/Camera.h"
@@ -119,6 +120,8 @@ std::function<void()> LoadMenu() {
 void Screens(RaceController& race, RaceCar& car) {
     Transform& canvas = Kit::Canvas("HighwayCanvas", 0).transform();
     GameObject& hud = Kit::Stretch("HUD", canvas);
+    // The arrows and the stick steer: the race's buttons take no keyboard focus.
+    hud.AddComponent<Canvas>().navigation = false;
     race.hud = &hud;
     race.scoreText = &Kit::Label("Score", hud.transform(), kTop, {0, -16}, {400, 50}, "SCORE 0", 36, kGold);
     Kit::MakeButton("PauseButton", hud.transform(), kTopRight, {-20, -20}, {90, 50}, "II",

@@ -11,6 +11,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiRegistry.h"
 
@@ -31,6 +32,7 @@ constexpr glm::vec4 kToastBox{0.12f, 0.12f, 0.14f, 0.92f};
 struct Walk {
     std::vector<UiDrawItem>& out;
     const Button* hovered;
+    const Button* focused;  // the keyboard and pad highlight
     UiRegistry& ui;
     Rect canvas = RectTransform::CanvasRect();
 
@@ -77,17 +79,20 @@ struct Walk {
     void Visit(GameObject& object, const Rect& parent) {
         if (!object.activeInHierarchy()) return;
         Rect inner = canvas;
+        bool framed = false;
         if (const UiRegistry::Node* node = ui.NodeOf(object); node && node->rect) {
             const Rect rect = node->canvas ? canvas : node->rect->RectIn(parent);
             inner = rect;
             const Button* button = node->button;
+            framed = button && button == focused;
             for (const Image* image : node->images) {
                 Rect filled = rect;
                 filled.width *= image->fillAmount();
                 // A gear turns with its object (clockwise seen from the front).
                 const float turn = image->sprite == "gear" ? -object.transform().eulerAngles().z : 0.f;
                 Fill(filled,
-                     button ? UiDrawList::ButtonTint(*button, image->color, button == hovered)
+                     button ? UiDrawList::ButtonTint(*button, image->color,
+                                                     button == hovered || framed)
                             : image->color,
                      image->sprite, turn);
             }
@@ -106,6 +111,19 @@ struct Walk {
                                    text->fontSize, text->alignment});
         }
         for (Transform* child : object.transform().children()) Visit(child->gameObject(), inner);
+        if (framed) Frame(inner);
+    }
+
+    // The highlight: a bright frame just outside the button, over its label.
+    void Frame(const Rect& r) {
+        constexpr float kWidth = 4.f, kGap = 3.f;
+        constexpr glm::vec4 kColor{1.f, 0.85f, 0.2f, 1.f};
+        const Rect o{r.x - kGap - kWidth, r.y - kGap - kWidth, r.width + 2 * (kGap + kWidth),
+                     r.height + 2 * (kGap + kWidth)};
+        Fill({o.x, o.y, o.width, kWidth}, kColor);
+        Fill({o.x, o.y + o.height - kWidth, o.width, kWidth}, kColor);
+        Fill({o.x, o.y, kWidth, o.height}, kColor);
+        Fill({o.x + o.width - kWidth, o.y, kWidth, o.height}, kColor);
     }
 
     // The enabled minimap on the object, if any (a scene has one or two).
@@ -147,7 +165,8 @@ std::vector<UiDrawItem> UiDrawList::Collect(std::optional<glm::vec2> pointer) {
               [](const Root& a, const Root& b) { return a.order < b.order; });
 
     std::vector<UiDrawItem> items;
-    Walk walk{items, pointer ? UiPointer::ButtonAt(*pointer) : nullptr, ui};
+    Walk walk{items, pointer ? UiPointer::ButtonAt(*pointer) : nullptr,
+              UiFocus::Get().Highlighted(), ui};
     for (const Root& root : roots) walk.Visit(root.canvas->gameObject(), walk.canvas);
     // The toast on top of everything, low in the middle, as a phone shows it.
     if (const Toast* toast = Device::currentToast()) {

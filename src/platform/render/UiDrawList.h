@@ -44,12 +44,13 @@ struct UiDrawItem {
 // device's toast of the moment (Device::currentToast) is drawn over everything.
 class UiDrawList {
   public:
-    // `pointer` (reference coordinates) lights the button under it.
-    static std::vector<UiDrawItem> Collect(std::optional<glm::vec2> pointer);
+      // `pointer` (reference coordinates) lights the button under it; the keyboard and
+      // pad highlight (UiFocus) is lit and framed.
+      static std::vector<UiDrawItem> Collect(std::optional<glm::vec2> pointer);
 
-    // A button's picture as shown: greyed when it takes no clicks, darker while held,
-    // lighter under the pointer.
-    static glm::vec4 ButtonTint(const Button& button, glm::vec4 color, bool hovered);
+      // A button's picture as shown: greyed when it takes no clicks, darker while held,
+      // lighter under the pointer.
+      static glm::vec4 ButtonTint(const Button& button, glm::vec4 color, bool hovered);
 };
 
 }  // namespace rf

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiRegistry.h"
 
 namespace rf {
@@ -47,7 +48,10 @@ void Button::PointerUp() {
     RunAll(up_);
 }
 
-void Button::OnEnable() { UiRegistry::Get().buttons.Add(*this, pointerSlot_); }
+void Button::OnEnable() {
+    UiRegistry::Get().buttons.Add(*this, pointerSlot_);
+    UiFocus::Get();  // a screen with buttons can be worked by keys and pad alone
+}
 
 void Button::OnDisable() {
     // A hidden button cannot be held; its up listeners are not called, as no pointer

@@ -26,6 +26,10 @@ public:
     static glm::vec2 ReferenceSizeFor(int screenWidth, int screenHeight);
 
     int sortingOrder = 0;
+    // Whether the keyboard and the pad move a highlight among this canvas's buttons
+    // (UiFocus). Off for a canvas whose buttons sit beside controls the arrows and
+    // the stick already drive (a running level's).
+    bool navigation = true;
 
     // In the interface's list of canvases exactly while active and enabled.
     void OnEnable() override;

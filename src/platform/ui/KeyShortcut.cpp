@@ -22,6 +22,9 @@ int PadId(GamepadButton pad) { return 1000 + static_cast<int>(pad); }
 
 }  // namespace
 
+bool KeyShortcut::TakeKey(KeyCode key) { return Consume(KeyId(key)); }
+bool KeyShortcut::TakePad(GamepadButton pad) { return Consume(PadId(pad)); }
+
 void KeyShortcut::Awake() { button_ = gameObject().GetComponent<Button>(); }
 
 // A key presses what a finger on the button's centre would press: nothing when a

@@ -19,6 +19,11 @@ public:
     GamepadButton pad = GamepadButton::None;
     bool hold = false;
 
+    // Marks this frame's press of the key (or pad button) as taken; false when
+    // something took it already. One press reaches one on-screen button.
+    static bool TakeKey(KeyCode key);
+    static bool TakePad(GamepadButton pad);
+
     void Awake() override;
     void Update() override;
 
