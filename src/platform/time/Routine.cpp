@@ -1,5 +1,6 @@
 #include "platform/time/Routine.h"
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
@@ -7,6 +8,18 @@
 #include <exception>
 
 namespace rf {
+
+void* Routine::promise_type::operator new(std::size_t bytes) {
+    if (ComponentPool* pool = ComponentPool::ForSize(bytes)) return pool->Take();
+    return ::operator new(bytes);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t bytes) {
+    if (ComponentPool* pool = ComponentPool::ForSize(bytes))
+        pool->Give(frame);
+    else
+        ::operator delete(frame);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
