@@ -100,10 +100,12 @@ GameObject* GameObject::Find(std::string_view objectName) {
 
 GameObject* GameObject::FindWithTag(std::string_view wanted) {
     Engine& engine = Engine::Current();
+    GameObject* found = nullptr;
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (GameObject* o : scene->Objects())
-            if (o->activeInHierarchy_ && o->tag == wanted) return o;
-    return nullptr;
+        scene->ForEachObject([&](GameObject& o) {
+            if (!found && o.activeInHierarchy_ && o.tag == wanted) found = &o;
+        });
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view wanted) {
@@ -116,8 +118,9 @@ void GameObject::FindGameObjectsWithTag(std::string_view wanted, std::vector<Gam
     Engine& engine = Engine::Current();
     out.clear();
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (GameObject* o : scene->Objects())
-            if (o->activeInHierarchy_ && o->tag == wanted) out.push_back(o);
+        scene->ForEachObject([&](GameObject& o) {
+            if (o.activeInHierarchy_ && o.tag == wanted) out.push_back(&o);
+        });
 }
 
 void Destroy(GameObject* object, float seconds) {
