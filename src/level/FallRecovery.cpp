@@ -84,7 +84,8 @@ void FallRecovery::Recover(GameObject& player) {
 
 void FallRecovery::RemoveStrays() {
     for (const char* tag : {"Enemy", "TrafficCar", "Vehicle"}) {
-        for (GameObject* object : GameObject::FindGameObjectsWithTag(tag)) {
+        GameObject::FindGameObjectsWithTag(tag, found_);
+        for (GameObject* object : found_) {
             // Only whole things: a part of a level or of an enemy goes with its owner.
             if (object->transform().parent() != nullptr) continue;
             const glm::vec3 at = object->transform().position();

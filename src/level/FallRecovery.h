@@ -51,6 +51,7 @@ class FallRecovery : public Behaviour {
     glm::vec3 start_{0.f};
     bool started_ = false;
     float strayClock_ = 0.f;
+    std::vector<GameObject*> found_;  // kept between frames: looking allocates nothing
 };
 
 }  // namespace rf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/InlineCall.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -123,12 +124,12 @@ private:
         return OpTable::KeyOf(Operations(), MemberId::Of(op));
     }
     template <typename T>
-    std::function<void()> Bind(void (T::*op)()) {
+    InlineCall Bind(void (T::*op)()) {
         static_assert(std::is_base_of_v<Behaviour, T>);
         T* self = static_cast<T*>(this);
         return [self, op] { (self->*op)(); };
     }
-    void InvokeImpl(OpKey key, std::function<void()> call, float seconds, double repeat);
+    void InvokeImpl(OpKey key, InlineCall call, float seconds, double repeat);
     void CancelInvokeImpl(const OpKey& key);
     bool IsInvokingImpl(const OpKey& key) const;
 };

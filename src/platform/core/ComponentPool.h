@@ -37,6 +37,12 @@ public:
         return *pool;
     }
 
+    // A pool shared by every block of up to `bytes` (rounded up to a power of two
+    // from 16), for storage that is not one class's: routine frames, component
+    // lists. None above kLargestShared bytes; those use the heap.
+    static constexpr std::size_t kLargestShared = 4096;
+    static ComponentPool* ForSize(std::size_t bytes);
+
 private:
     struct FreeSlot {
         FreeSlot* next;

@@ -95,8 +95,16 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyNow(GameObject& object) {
     // Children first, so that a parent's OnDestroy still sees no half-torn child.
-    const std::vector<Transform*> children = object.transform_->children();
-    for (Transform* child : children) DestroyNow(child->gameObject());
+    // The children as they are now, kept on one stack shared by the nested calls (each
+    // takes its own stretch and gives it back), so that ending objects allocates
+    // nothing once the stack has grown. Never destroyed: an engine may end late.
+    static std::vector<Transform*>& pending = *new std::vector<Transform*>();
+    const size_t first = pending.size();
+    const auto& kids = object.transform_->children();
+    pending.insert(pending.end(), kids.begin(), kids.end());
+    const size_t last = pending.size();
+    for (size_t i = first; i < last; ++i) DestroyNow(pending[i]->gameObject());
+    pending.resize(first);
     object.destroyQueued_ = true;
     for (auto& c : object.components_) Retire(*c);
     routines_.StopAllOn(object);

@@ -99,17 +99,28 @@ GameObject* GameObject::Find(std::string_view objectName) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view wanted) {
-    auto all = FindGameObjectsWithTag(wanted);
-    return all.empty() ? nullptr : all.front();
+    Engine& engine = Engine::Current();
+    GameObject* found = nullptr;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        scene->ForEachObject([&](GameObject& o) {
+            if (!found && o.activeInHierarchy_ && o.tag == wanted) found = &o;
+        });
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view wanted) {
-    Engine& engine = Engine::Current();
     std::vector<GameObject*> found;
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (GameObject* o : scene->Objects())
-            if (o->activeInHierarchy_ && o->tag == wanted) found.push_back(o);
+    FindGameObjectsWithTag(wanted, found);
     return found;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view wanted, std::vector<GameObject*>& out) {
+    Engine& engine = Engine::Current();
+    out.clear();
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        scene->ForEachObject([&](GameObject& o) {
+            if (o.activeInHierarchy_ && o.tag == wanted) out.push_back(&o);
+        });
 }
 
 void Destroy(GameObject* object, float seconds) {

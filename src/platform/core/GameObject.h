@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Operations.h"
+#include "platform/core/PooledAllocator.h"
 #include "platform/core/Ref.h"
 
 #include <fmt/core.h>
@@ -86,7 +87,9 @@ public:
     T* GetComponentInParent() const;
 
     using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
-    const std::vector<ComponentPtr>& components() const { return components_; }
+    // Kept in the engine's shared pools: making and ending an object calls no malloc.
+    using ComponentList = std::vector<ComponentPtr, PooledAllocator<ComponentPtr>>;
+    const ComponentList& components() const { return components_; }
 
     // Calls the named operation on every component of this object that offers it;
     // silently nothing where none does. Inactive objects receive nothing.
@@ -98,6 +101,9 @@ public:
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // The same into a list the caller keeps (cleared first), so that asking every
+    // frame allocates nothing once the list has grown.
+    static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
 private:
     friend class Engine;
@@ -112,7 +118,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     std::unique_ptr<Transform> transform_;
-    std::vector<ComponentPtr> components_;
+    ComponentList components_;
     Scene* scene_ = nullptr;
     size_t sceneSlot_ = 0;  // index in the scene's object list
     bool activeSelf_ = true;

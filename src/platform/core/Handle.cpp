@@ -1,5 +1,9 @@
 #include "platform/core/Handle.h"
 
+#include "platform/log/Log.h"
+
+#include <cstdlib>
+
 namespace rf {
 
 ObjectHandle HandleTable::Acquire() {
@@ -9,8 +13,12 @@ ObjectHandle HandleTable::Acquire() {
         freeHead_ = SlotOf(index).nextFree;
     } else {
         index = size_++;
-        if ((index >> kChunkBits) >= chunks_.size())
-            chunks_.push_back(std::make_unique<Slot[]>(std::size_t{1} << kChunkBits));
+        const std::uint32_t chunk = index >> kChunkBits;
+        if (chunk >= kMaxChunks) {
+            Log::Error("more than {} objects alive at once", std::size_t{kMaxChunks} << kChunkBits);
+            std::abort();
+        }
+        if (!chunks_[chunk]) chunks_[chunk] = new Slot[std::size_t{1} << kChunkBits]();
         SlotOf(index).generation = 0;  // made odd just below
     }
     Slot& slot = SlotOf(index);

@@ -49,7 +49,10 @@ private:
     static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
     static constexpr std::uint32_t kNone = 0xffffffffu;
 
-    static inline std::vector<std::unique_ptr<Slot[]>> chunks_;
+    // Up to 64 Mi slots. Plain pointers to chunks that are never freed, so that an
+    // object ending during static destruction still finds its slot.
+    static constexpr std::uint32_t kMaxChunks = 1u << 14;
+    static inline Slot* chunks_[kMaxChunks] = {};
     static inline std::uint32_t size_ = 0;      // slots handed out at least once
     static inline std::uint32_t freeHead_ = kNone;
     static inline std::size_t held_ = 0;

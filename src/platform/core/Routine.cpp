@@ -1,12 +1,25 @@
 #include "platform/core/Routine.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 #include <exception>
 
 namespace rf {
+
+void* Routine::promise_type::operator new(std::size_t bytes) {
+    if (ComponentPool* pool = ComponentPool::ForSize(bytes)) return pool->Take();
+    return ::operator new(bytes);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t bytes) {
+    if (ComponentPool* pool = ComponentPool::ForSize(bytes))
+        pool->Give(frame);
+    else
+        ::operator delete(frame);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {

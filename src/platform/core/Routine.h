@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -56,6 +57,11 @@ public:
         // Ready test of a predicate wait.
         std::function<bool()> ready;
         int waitFrame = 0;  // frame in which the wait began: Update waits never end in it
+
+        // Frames come from shared pools of their size (freed frames are reused by
+        // the next routine of that size), so starting a routine calls no malloc.
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* frame, std::size_t bytes);
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -32,6 +32,12 @@ struct PoolAllocator {
 };
 }  // namespace
 
+void* RoutineRunner::Entry::operator new(std::size_t) { return ComponentPool::Of<Entry>().Take(); }
+
+void RoutineRunner::Entry::operator delete(void* record) {
+    ComponentPool::Of<Entry>().Give(record);
+}
+
 RoutineRunner::~RoutineRunner() {
     for (auto& entry : all_)
         if (entry->handle) entry->handle.destroy();

@@ -43,6 +43,10 @@ public:
 
 private:
     struct Entry {
+        // Records lie together in a pool of their own (see ComponentPool).
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* record);
+
         Routine::Handle handle;
         const Component* owner;
         const GameObject* object;

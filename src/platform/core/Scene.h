@@ -71,6 +71,13 @@ public:
     // Every object, in creation order (destroyed ones are gone at the end of a frame).
     std::vector<GameObject*> Objects() const;
     size_t ObjectCount() const { return objects_.size() - holes_; }
+    // The same walk without building a list: `f` must not make or end objects of
+    // this scene (take Objects() for that).
+    template <typename F>
+    void ForEachObject(F&& f) const {
+        for (const auto& o : objects_)
+            if (o) f(*o);
+    }
 
 private:
     friend class Engine;

@@ -2,14 +2,21 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
 
 #include <algorithm>
 
 namespace rf {
 
+void* Scheduler::Entry::operator new(std::size_t) { return ComponentPool::Of<Entry>().Take(); }
+
+void Scheduler::Entry::operator delete(void* record) { ComponentPool::Of<Entry>().Give(record); }
+
 void Scheduler::Push(std::unique_ptr<Entry> entry) {
     ++HandleTable::SlotOf(entry->ownerLife.index).pendingCalls;
-    heap_.push_back(std::move(entry));
+    const double due = entry->due;
+    const unsigned long long order = entry->order;
+    heap_.push_back({due, order, std::move(entry)});
     std::push_heap(heap_.begin(), heap_.end(), Later{});
     SweepIfStale();
 }
@@ -22,8 +29,8 @@ void Scheduler::Settle(Entry& e) {
     e.cancelled = true;
 }
 
-void Scheduler::Add(const Component& owner, OpKey key, std::function<void()> call, double now,
-                    double delay, double repeatRate) {
+void Scheduler::Add(const Component& owner, OpKey key, InlineCall call, double now, double delay,
+                    double repeatRate) {
     const ObjectHandle life = owner.Handle();
     Push(Make(Entry{now + std::max(0.0, delay), nextOrder_++, &owner, life,
                     HandleTable::SlotOf(life.index).callEpoch, std::move(key), std::move(call),
@@ -37,9 +44,10 @@ void Scheduler::Cancel(const Component& owner) {
 }
 
 void Scheduler::Cancel(const Component& owner, const OpKey& key) {
-    for (auto* list : {&heap_, &batch_})
-        for (auto& e : *list)
-            if (e && e->owner == &owner && e->Live() && e->key == key) Settle(*e);
+    for (auto& e : heap_)
+        if (e->owner == &owner && e->Live() && e->key == key) Settle(*e.entry);
+    for (auto& e : batch_)
+        if (e && e->owner == &owner && e->Live() && e->key == key) Settle(*e);
 }
 
 bool Scheduler::IsInvoking(const Component& owner) const {
@@ -59,8 +67,8 @@ void Scheduler::SweepIfStale() {
     // the additions that came before it.
     if (heap_.size() < 64 || heap_.size() < 2 * sweptSize_) return;
     for (auto& e : heap_)
-        if (!e->Live()) Recycle(std::move(e));
-    std::erase(heap_, nullptr);
+        if (!e->Live()) Recycle(std::move(e.entry));
+    std::erase_if(heap_, [](const Queued& e) { return !e.entry; });
     std::make_heap(heap_.begin(), heap_.end(), Later{});
     sweptSize_ = heap_.size();
 }
@@ -70,15 +78,15 @@ void Scheduler::RunDue(double now) {
     // earliest a frame later, since their delay counts from `now`; a zero delay added
     // here waits for the next frame's pass so that this loop always ends.
     // The batch is a member so that a call cancelling another due call reaches it.
-    if (heap_.empty() || heap_.front()->due > now + kTimeSlack) return;
+    if (heap_.empty() || heap_.front().due > now + kTimeSlack) return;
     std::vector<std::unique_ptr<Entry>> due;
     due.swap(dueScratch_);
-    while (!heap_.empty() && heap_.front()->due <= now + kTimeSlack) {
+    while (!heap_.empty() && heap_.front().due <= now + kTimeSlack) {
         std::pop_heap(heap_.begin(), heap_.end(), Later{});
         if (heap_.back()->Live())
-            due.push_back(std::move(heap_.back()));
+            due.push_back(std::move(heap_.back().entry));
         else
-            Recycle(std::move(heap_.back()));
+            Recycle(std::move(heap_.back().entry));
         heap_.pop_back();
     }
     if (due.empty()) {
@@ -97,7 +105,7 @@ void Scheduler::RunDue(double now) {
         }
         Settle(e);
         // The call may add calls (and so move the heap), never the batch.
-        std::function<void()> call = std::move(e.call);
+        InlineCall call = std::move(e.call);
         call();
     }
     for (auto& e : batch_) Recycle(std::move(e));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/InlineCall.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +22,8 @@ class Component;
 // Cancelling or asking by operation walks the queue.
 class Scheduler {
 public:
-    void Add(const Component& owner, OpKey key, std::function<void()> call, double now,
-             double delay, double repeatRate = -1.0);
+    void Add(const Component& owner, OpKey key, InlineCall call, double now, double delay,
+             double repeatRate = -1.0);
     void Cancel(const Component& owner);
     void Cancel(const Component& owner, const OpKey& key);
     bool IsInvoking(const Component& owner) const;
@@ -40,18 +40,30 @@ private:
         ObjectHandle ownerLife;
         unsigned epoch;
         OpKey key;
-        std::function<void()> call;
+        InlineCall call;
         double repeatRate;
         bool cancelled = false;
+
+        // Records lie together in a pool of their own (see ComponentPool).
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* record);
 
         bool Live() const {
             return !cancelled && HandleTable::Alive(ownerLife) &&
                    epoch == HandleTable::SlotOf(ownerLife.index).callEpoch;
         }
     };
+    // The queue keeps each call's order key beside it, so that sifting compares
+    // without reading the records.
+    struct Queued {
+        double due;
+        unsigned long long order;
+        std::unique_ptr<Entry> entry;
+        Entry* operator->() const { return entry.get(); }
+    };
     struct Later {
-        bool operator()(const std::unique_ptr<Entry>& a, const std::unique_ptr<Entry>& b) const {
-            return a->due != b->due ? a->due > b->due : a->order > b->order;
+        bool operator()(const Queued& a, const Queued& b) const {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
         }
     };
 
@@ -63,7 +75,7 @@ private:
     static void Settle(Entry& e);
     void SweepIfStale();
 
-    std::vector<std::unique_ptr<Entry>> heap_;   // min-heap on (due, order)
+    std::vector<Queued> heap_;                   // min-heap on (due, order)
     std::vector<std::unique_ptr<Entry>> batch_;  // the calls being run by RunDue
     std::vector<std::unique_ptr<Entry>> dueScratch_;
     std::vector<std::unique_ptr<Entry>> spare_;

@@ -1,3 +1,4 @@
+#include "platform/core/ComponentPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -5,6 +6,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace rf::test {
 namespace {
@@ -46,6 +50,13 @@ public:
     Routine GameWait(float s) {
         co_await WaitForSeconds{s};
         Note("game");
+    }
+    // A frame too big for the shared pools of frames comes from the heap instead.
+    Routine BigFrame() {
+        std::array<char, 6000> scratch{};
+        scratch[5999] = 'x';
+        co_await NextFrame{};
+        Note(std::string("big ") + scratch[5999]);
     }
     Routine RealWait(float s) {
         co_await WaitForSecondsRealtime{s};
@@ -116,6 +127,33 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
     Coroutine none = runner->StartCoroutine(runner->Forever());
     EXPECT_FALSE(none);
     EXPECT_TRUE(world.Logged("not started"));
+}
+
+// Frames are given back to their pools when routines end (finished or stopped).
+TEST_F(RoutineTest, SmallAndLargeFramesRunAndAreGivenBack) {
+    auto framesHeld = [] {
+        std::size_t held = 0;
+        for (std::size_t size = 16; size <= ComponentPool::kLargestShared; size *= 2)
+            held += ComponentPool::ForSize(size)->live();
+        return held;
+    };
+    const std::size_t before = framesHeld();
+    for (int round = 0; round < 3; ++round) {
+        runner->StartCoroutine(runner->Inner());
+        runner->StartCoroutine(runner->BigFrame());
+        runner->StartCoroutine(runner->Forever());
+        world.Run(0.3f, 0.1f);
+        runner->StopAllCoroutines();
+    }
+    world.Step(0.1f);
+    EXPECT_EQ(world.engine().routines().Count(), 0u);
+    auto starts = [&](const std::string& prefix) {
+        return std::count_if(journal.begin(), journal.end(),
+                             [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(starts("inner done@"), 3);
+    EXPECT_EQ(starts("big x@"), 3);
+    EXPECT_EQ(framesHeld(), before);
 }
 
 TEST_F(RoutineTest, DestroyedOwnerEndsItsRoutines) {
