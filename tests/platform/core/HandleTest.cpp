@@ -123,7 +123,9 @@ TEST_F(HandleTest, AdEventsSkipHandlersWhoseObjectHasGone) {
 using HandleDeathTest = HandleTest;
 
 TEST_F(HandleDeathTest, ADeadHandleUsedStopsTheGameWithAClearMessage) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs the test anew in a fresh process, except under an emulator, which
+    // cannot start the cross-built program itself: there it is a fork of this one.
+    GTEST_FLAG_SET(death_test_style, std::string(ROBOTFORMS_EMULATOR).empty() ? "threadsafe" : "fast");
     Ref<GameObject> gone;
     world.Load("Hall", [&] { gone = &GameObject::Create("Gone"); });
     Destroy(gone.Get());
