@@ -125,7 +125,8 @@ using HandleDeathTest = HandleTest;
 TEST_F(HandleDeathTest, ADeadHandleUsedStopsTheGameWithAClearMessage) {
     // The child runs the test anew in a fresh process, except under an emulator, which
     // cannot start the cross-built program itself: there it is a fork of this one.
-    GTEST_FLAG_SET(death_test_style, std::string(ROBOTFORMS_EMULATOR).empty() ? "threadsafe" : "fast");
+    GTEST_FLAG_SET(death_test_style,
+                   std::string(ROBOTFORMS_EMULATOR).empty() ? "threadsafe" : "fast");
     Ref<GameObject> gone;
     world.Load("Hall", [&] { gone = &GameObject::Create("Gone"); });
     Destroy(gone.Get());
