@@ -122,17 +122,24 @@ void Autopilot::Menu() {
     }
     const int mode = ModeIndex(settings_.mode);
     if (SceneReader::Shown("levelSelection")) {
-        // The level asked for, or the highest one unlocked.
-        std::string wanted;
+        // The level asked for, or the highest one unlocked; a level the save has not
+        // unlocked yet cannot be pressed, so that is said once and the highest played.
+        std::vector<std::string> names;
+        std::vector<std::string_view> views;
+        for (int i = 1; i <= 19; ++i) names.push_back("LevelButton_" + std::to_string(i));
+        for (const std::string& name : names) views.push_back(name);
+        const auto shown = SceneReader::Buttons(views);
+        std::string wanted = shown.empty() ? std::string() : shown.back().name;
         if (settings_.level > 0) {
-            wanted = "LevelButton_" + std::to_string(settings_.level);
-        } else {
-            std::vector<std::string> names;
-            std::vector<std::string_view> views;
-            for (int i = 1; i <= 19; ++i) names.push_back("LevelButton_" + std::to_string(i));
-            for (const std::string& name : names) views.push_back(name);
-            const auto shown = SceneReader::Buttons(views);
-            if (!shown.empty()) wanted = shown.back().name;
+            const std::string asked = "LevelButton_" + std::to_string(settings_.level);
+            if (SceneReader::Find(shown, asked)) {
+                wanted = asked;
+            } else if (!shown.empty() && !lockedSaid_) {
+                lockedSaid_ = true;
+                Say(fmt::format(
+                    "level {} is not unlocked in this save; playing level {}, the highest that is",
+                    settings_.level, wanted.substr(wanted.find('_') + 1)));
+            }
         }
         if (SceneReader::Shown("PlayLevel") && modeChosen_) {
             PressFirst({"PlayLevel"});

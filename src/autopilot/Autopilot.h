@@ -81,6 +81,7 @@ private:
     bool robotPicked_ = false;
     int claimedIn_ = 0;  // the menu visit in which the daily reward was claimed
     bool modeChosen_ = false;
+    bool lockedSaid_ = false;  // a locked level asked for has been said
     bool levelReported_ = false;
     double levelStart_ = 0.0;
     int played_ = 0;

@@ -79,6 +79,22 @@ INSTANTIATE_TEST_SUITE_P(Modes, AutopilotFirstLevel,
                                            FirstLevelCase{"Advanced", "advanced", "UnlockedLevels_Advanced"}),
                          [](const auto& info) { return rf::test::CaseName(info.param.name); });
 
+// A level the save has not unlocked cannot be pressed: the autopilot says so once and
+// plays the highest one that is, instead of going round the menus.
+TEST_F(AutopilotTest, ALockedLevelAskedForIsSaidAndTheHighestUnlockedPlayed) {
+    const ProcessRun run = Game(
+        "--headless --autoplay --autoplay-mode air --autoplay-level 3 --seconds 900 --stop-at-end "
+        "--seed 11");
+    const nlohmann::json summary = Summary(run);
+    ASSERT_TRUE(summary.is_object()) << run.out;
+    EXPECT_EQ(summary["level"], 1) << run.out;
+    EXPECT_EQ(summary["outcome"], "won") << run.out;
+    const std::string said = "autopilot: level 3 is not unlocked in this save; playing level 1";
+    const size_t first = run.out.find(said);
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(said, first + 1), std::string::npos) << "said more than once";
+}
+
 TEST_F(AutopilotTest, FinishesOrCrashesOutOfAHighwayRunAndGetsItsTwoHundred) {
     const ProcessRun run = Game("--headless --autoplay --autoplay-levels 1 --scene HighwaySunny --seconds 600 --seed 4");
     const nlohmann::json summary = Summary(run);
