@@ -7,6 +7,7 @@
 // the null renderer and sound). One iteration is one second of game time;
 // "x_real_time" is game seconds per second of this thread's processor time (the goal
 // is at least 500).
+#include "ManualEngine.h"
 #include "autopilot/Autopilot.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -39,14 +40,7 @@ struct AutoplayedLevel {
     std::unique_ptr<Engine> engine;
 
     AutoplayedLevel() {
-        Log::SetMinimumLevel(LogLevel::Error);
-        auto c = std::make_unique<ManualClock>();
-        clock = c.get();
-        EngineOptions options;
-        options.clock = std::move(c);
-        options.store = KeyValueStore::OpenInMemory();
-        options.seed = 5;
-        engine = std::make_unique<Engine>(std::move(options));
+        engine = bench::ManualEngine(clock, 5);
         AutopilotSettings settings;
         settings.seed = 5;
         Input::AddSource(std::make_shared<Autopilot>(settings));

@@ -3,6 +3,7 @@
 // tearing a whole scene down, and handing out pooled copies. Each object of the
 // scenes below keeps two delayed calls pending far ahead, as the game's spawners and
 // dialogs do, so that the delayed-call queue is as large as the scene.
+#include "ManualEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -59,12 +60,7 @@ struct World {
     ManualClock* clock;
     std::unique_ptr<Engine> engine;
     World(int objects, Kind kind) {
-        Log::SetMinimumLevel(LogLevel::Error);
-        auto c = std::make_unique<ManualClock>();
-        clock = c.get();
-        EngineOptions options;
-        options.clock = std::move(c);
-        engine = std::make_unique<Engine>(std::move(options));
+        engine = bench::ManualEngine(clock);
         engine->RegisterScene("Bench", 0, [objects] {
             for (int i = 0; i < objects; ++i) GameObject::Create("Unit");
         });

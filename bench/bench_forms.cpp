@@ -3,6 +3,7 @@
 // the right, guns firing, and the form's climb held where it has one. Twenty enemy
 // robots around the player are engaged with it (they chase it and shoot), and the
 // player cannot die, so every form is measured moving and fighting, never frozen.
+#include "ManualEngine.h"
 #include "enemies/EnemyRobotShooter.h"
 #include "forms/DragonFlyController.h"
 #include "level/GameManager.h"
@@ -47,12 +48,7 @@ struct Level {
     std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
 
     explicit Level(Form form) {
-        Log::SetMinimumLevel(LogLevel::Error);
-        auto c = std::make_unique<ManualClock>();
-        clock = c.get();
-        EngineOptions options;
-        options.clock = std::move(c);
-        engine = std::make_unique<Engine>(std::move(options));
+        engine = bench::ManualEngine(clock);
         const int vehicle = form == Form::Tank ? 1 : form == Form::Helicopter ? 2 : form == Form::Jet ? 3 : 0;
         engine->store().SetInt("VehicleIndex", vehicle);
         RegisterGameScenes(*engine);

@@ -13,6 +13,7 @@
 // mediator lives on); a menu frame; a frozen level frame (time scale 0); and start-up,
 // from an empty engine to the first frame of the level or the menu, with the
 // layout's navmesh built by Recast and with it kept from an earlier run.
+#include "ManualEngine.h"
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyRobotShooter.h"
 #include "level/GameManager.h"
@@ -88,14 +89,7 @@ constexpr float kFrame = 0.02f;
 }
 
 std::unique_ptr<Engine> MakeEngine(ManualClock*& clock) {
-    Log::SetMinimumLevel(LogLevel::Error);
-    auto c = std::make_unique<ManualClock>();
-    clock = c.get();
-    EngineOptions options;
-    options.clock = std::move(c);
-    options.store = KeyValueStore::OpenInMemory();
-    options.seed = 7;
-    auto engine = std::make_unique<Engine>(std::move(options));
+    auto engine = bench::ManualEngine(clock, 7);
     engine->store().SetInt("IsFirstTime", 1);
     RegisterGameScenes(*engine);
     return engine;

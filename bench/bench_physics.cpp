@@ -2,6 +2,7 @@
 // crowd update, on a 200 m x 200 m level with 50 box obstacles, 200 dynamic bodies
 // pushed about by a driving component, and a number of agents walking to random
 // points. Each iteration is one 0.02 s frame, which holds exactly one fixed step.
+#include "ManualEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -97,13 +98,7 @@ struct Level {
     Draws layout{1}, bodyDraws{2}, agentDraws{3};
 
     Level(int bodies, int agents, int warmUpSteps = 100) {
-        Log::SetMinimumLevel(LogLevel::Error);
-        auto c = std::make_unique<ManualClock>();
-        clock = c.get();
-        EngineOptions options;
-        options.clock = std::move(c);
-        options.seed = 42;
-        engine = std::make_unique<Engine>(std::move(options));
+        engine = bench::ManualEngine(clock, 42);
         engine->RegisterScene("Level", 0, [this, bodies, agents] { Build(bodies, agents); });
         engine->LoadSceneNow(*engine->FindScene("Level"));
         for (int i = 0; i < warmUpSteps; ++i) Step();  // paths found, bodies under way

@@ -60,6 +60,9 @@ glm::vec3 ClearOfWalls(GameObject& form, glm::vec3 at, const glm::quat& rotation
     constexpr float kMargin = 0.15f;   // air left between the body and the wall
     constexpr int kSteps = 6;          // corners reached by one step can need another
     constexpr float kMaxSlope = 0.5f;  // |normal.y| above this is ground, not wall
+    // From a box's middle to its faces and corners, as (x, z) in halves of its size.
+    constexpr glm::vec2 kSides[] = {{0, 1},  {1, 1},   {1, 0},  {1, -1},
+                                    {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
     for (int step = 0; step < kSteps; ++step) {
         glm::vec3 push(0.f);
         float deepest = 0.f;
@@ -69,10 +72,9 @@ glm::vec3 ClearOfWalls(GameObject& form, glm::vec3 at, const glm::quat& rotation
             const glm::vec3 middle = at + rotation * box->center();
             for (float level : {-0.6f, 0.f, 0.6f}) {
                 const glm::vec3 origin = middle + glm::vec3(0, level * half.y, 0);
-                for (int i = 0; i < 8; ++i) {
-                    const float sx = (i == 0 || i == 4) ? 0.f : (i < 4 ? 1.f : -1.f);
-                    const float sz = (i == 2 || i == 6) ? 0.f : (i < 2 || i > 6 ? 1.f : -1.f);
-                    const glm::vec3 reach = rotation * glm::vec3(sx * half.x, 0, sz * half.z);
+                for (const glm::vec2 side : kSides) {
+                    const glm::vec3 reach =
+                        rotation * glm::vec3(side.x * half.x, 0, side.y * half.z);
                     const float length = glm::length(reach) + kMargin;
                     const glm::vec3 direction = glm::normalize(reach);
                     RaycastHit hit;
