@@ -55,8 +55,11 @@ void EnemyRobotShooter::Start() {
     timetrack = false;
     once = false;
     wayPoint.wP.clear();
-    if (GameManager* manager = GameManager::instance.Get(); manager && manager->spawnPoints)
+    if (GameManager* manager = GameManager::instance.Get(); manager && manager->spawnPoints) {
+        // Made to its size at once: robots start all through a level, as others fall.
+        wayPoint.wP.reserve(manager->spawnPoints->children().size());
         for (Transform* point : manager->spawnPoints->children()) wayPoint.wP.emplace_back(point);
+    }
     if (!once) {
         Invoke(&EnemyRobotShooter::WalkingWayPoints, 4.f);
         once = true;
