@@ -14,6 +14,16 @@
 #include "platform/time/Time.h"
 
 namespace rf {
+namespace {
+// The entry, or none with the log line naming the robot's list: the name is put
+// together only when the entry is missing, as patrols and shots ask every second.
+template <typename T>
+T* EntryOf(std::vector<T>& list, int index, const GameObject& robot, const char* what) {
+    if (index >= 0 && index < static_cast<int>(list.size()))
+        return &list[static_cast<size_t>(index)];
+    return ElementAt(list, index, robot.name + what);
+}
+}  // namespace
 
 Transform* EnemyRobotShooter::AimChild(const Transform& form) {
     const std::string& name = form.gameObject().name;
@@ -45,8 +55,11 @@ void EnemyRobotShooter::Start() {
     timetrack = false;
     once = false;
     wayPoint.wP.clear();
-    if (GameManager* manager = GameManager::instance.Get(); manager && manager->spawnPoints)
+    if (GameManager* manager = GameManager::instance.Get(); manager && manager->spawnPoints) {
+        // Made to its size at once: robots start all through a level, as others fall.
+        wayPoint.wP.reserve(manager->spawnPoints->children().size());
         for (Transform* point : manager->spawnPoints->children()) wayPoint.wP.emplace_back(point);
+    }
     if (!once) {
         Invoke(&EnemyRobotShooter::WalkingWayPoints, 4.f);
         once = true;
@@ -81,7 +94,7 @@ void EnemyRobotShooter::WalkingWayPoints() {
     agent->SetAcceleration(8.f);
     if (animator) animator->SetBool("StartWalk", true);
     agent->SetSpeed(5.f);
-    Ref<Transform>* point = ElementAt(wayPoint.wP, random, gameObject().name + ": patrol point");
+    Ref<Transform>* point = EntryOf(wayPoint.wP, random, gameObject(), ": patrol point");
     if (!point || !*point) return;
     if (agent->isOnNavMesh()) agent->SetDestination((*point)->position());
     if (glm::distance(transform().position(), (*point)->position()) < distancevalue && count > 1) {
@@ -89,7 +102,7 @@ void EnemyRobotShooter::WalkingWayPoints() {
         do random = Random::Range(0, count);
         while (random == previous);
     }
-    point = ElementAt(wayPoint.wP, random, gameObject().name + ": patrol point");
+    point = EntryOf(wayPoint.wP, random, gameObject(), ": patrol point");
     if (point && *point && agent->isOnNavMesh()) agent->SetDestination((*point)->position());
 }
 
@@ -191,12 +204,14 @@ void EnemyRobotShooter::Fire(const Ref<Transform>& muzzle, const char* which) {
 void EnemyRobotShooter::EnemyShoot() { Fire(bulletSpawnPoint, "EnemyShoot"); }
 
 void EnemyRobotShooter::EnemyShoot_Left() {
-    const Ref<Transform>* left = ElementAt(bulletDoubleSpawnPoint, 0, gameObject().name + ": double muzzle");
+    const Ref<Transform>* left =
+        EntryOf(bulletDoubleSpawnPoint, 0, gameObject(), ": double muzzle");
     Fire(left ? *left : Ref<Transform>(), "EnemyShoot_Left");
 }
 
 void EnemyRobotShooter::EnemyShoot_Right() {
-    const Ref<Transform>* right = ElementAt(bulletDoubleSpawnPoint, 1, gameObject().name + ": double muzzle");
+    const Ref<Transform>* right =
+        EntryOf(bulletDoubleSpawnPoint, 1, gameObject(), ": double muzzle");
     Fire(right ? *right : Ref<Transform>(), "EnemyShoot_Right");
 }
 

@@ -60,7 +60,8 @@ void CameraSmoothFollow::OnEnable() {
 }
 
 void CameraSmoothFollow::TakeOverView() {
-    for (Camera* other : Camera::allCameras()) {
+    Camera::allCameras(cameras_);
+    for (Camera* other : cameras_) {
         if (&other->gameObject() == &gameObject()) continue;
         // From where that view was, turned to this camera's own focus at once: the
         // other camera may have looked elsewhere (ahead of a flying dragon).
@@ -263,10 +264,25 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
     return lifted;
 }
 
+namespace {
+// The meshes drawn on an active object and its active children, in the order a
+// search of the hierarchy meets them, added to `out` once each.
+void AddMeshesOnce(const GameObject& object, std::vector<MeshRenderer*>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components())
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get()))
+            if (std::find(out.begin(), out.end(), mesh) == out.end()) out.push_back(mesh);
+    for (const Transform* child : object.transform().children())
+        AddMeshesOnce(child->gameObject(), out);
+}
+}  // namespace
+
 void CameraSmoothFollow::FadeWhatStandsBetween() {
     if (fadeLayers == 0) return;
     const glm::vec3 from = transform().position();
-    std::vector<MeshRenderer*> between;
+    // Kept between steps, so that a step allocates nothing once it has grown.
+    std::vector<MeshRenderer*>& between = between_;
+    between.clear();
     // Lines to the target's body low, at the focus and high up (a form is framed by its
     // middle, but an enemy in front of its head or its feet hides it as well).
     for (const float share : {0.25f, 1.f, 1.6f}) {
@@ -277,8 +293,7 @@ void CameraSmoothFollow::FadeWhatStandsBetween() {
         for (const RaycastHit& hit :
              Physics::RaycastAll(from, line / length, length, fadeLayers, QueryTriggers::Ignore)) {
             if (!hit.collider) continue;
-            for (MeshRenderer* mesh : hit.collider->transform().root().gameObject().GetComponentsInChildren<MeshRenderer>())
-                if (std::find(between.begin(), between.end(), mesh) == between.end()) between.push_back(mesh);
+            AddMeshesOnce(hit.collider->transform().root().gameObject(), between);
         }
     }
 

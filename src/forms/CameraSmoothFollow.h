@@ -8,6 +8,7 @@
 namespace rf {
 
 class CamStats;
+class Camera;
 class MeshRenderer;
 struct RaycastHit;
 
@@ -121,6 +122,10 @@ private:
         float alpha = 1.f;
     };
     std::vector<Faded> faded_;
+    // Kept storage: what stands between this step, and the cameras shown when this
+    // one comes on.
+    std::vector<MeshRenderer*> between_;
+    std::vector<Camera*> cameras_;
 };
 
 }  // namespace rf

@@ -218,6 +218,7 @@ std::vector<Prefab> Explosions() {
                               {1.f, 0.6f, 0.3f, 1.f},  {0.95f, 0.4f, 0.2f, 1.f},
                               {1.f, 0.9f, 0.5f, 1.f}};
     std::vector<Prefab> variants;
+    variants.reserve(std::size(fire));  // each robot made carries its own list
     for (int i = 0; i < 7; ++i)
         variants.push_back(Blast("Explosion_" + std::to_string(i + 1), 2.5f + 0.4f * static_cast<float>(i),
                                  fire[i]));

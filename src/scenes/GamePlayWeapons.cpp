@@ -34,10 +34,20 @@ GameObject& Glow(const char* name, Transform* parent, Shape shape, glm::vec3 at,
 }
 
 // Where a shot lands: a burst of sparks that clears itself away.
-Prefab HitSparks(EffectKind kind, const char* name, float seconds) {
-    return {name, [kind, name, seconds]() -> GameObject& {
-                GameObject& sparks = BuildEffect(nullptr, name, kind, true);
-                sparks.AddComponent<DestroyAfterSpecificTime>().time = seconds;
+struct HitSparksKind {
+    EffectKind kind;
+    const char* name;
+    float seconds;
+};
+constexpr HitSparksKind kRoundSparks{EffectKind::Sparks, "HitSparks", 0.6f};
+constexpr HitSparksKind kRocketBlast{EffectKind::Blast, "RocketBlast", 1.5f};
+
+// Every shot made is handed its template, so the template holds only a pointer to
+// its kind: that fits in the function itself, and making a shot allocates nothing for it.
+Prefab HitSparks(const HitSparksKind& what) {
+    return {what.name, [kind = &what]() -> GameObject& {
+                GameObject& sparks = BuildEffect(nullptr, kind->name, kind->kind, true);
+                sparks.AddComponent<DestroyAfterSpecificTime>().time = kind->seconds;
                 return sparks;
             }};
 }
@@ -63,7 +73,7 @@ Prefab Round() {
                 auto& shot = round.AddComponent<WeaponProjectile>();
                 shot.speed = 120.f;
                 shot.lifetime = 1.5f;
-                shot.hitEffect = HitSparks(EffectKind::Sparks, "HitSparks", 0.6f);
+                shot.hitEffect = HitSparks(kRoundSparks);
                 WeaponHitRouting::AddTo(round);
                 return round;
             }};
@@ -85,7 +95,7 @@ Prefab Rocket(float radius, GameObject* owner = nullptr, int damage = 10) {
                 auto& shot = body.AddComponent<WeaponProjectile>();
                 shot.speed = 60.f;
                 shot.lifetime = 4.f;
-                shot.hitEffect = HitSparks(EffectKind::Blast, "RocketBlast", 1.5f);
+                shot.hitEffect = HitSparks(kRocketBlast);
                 shot.explosive = true;
                 shot.explosionRadius = radius;
                 // A rocket fired by a weapon controller is armed by it; one made by

@@ -246,5 +246,37 @@ TEST_F(FollowTest, AnEnemyBetweenIsFadedAndGetsItsColourBack) {
     EXPECT_EQ(mesh->material.color.w, 1.f);
 }
 
+// Every mesh of the enemy's body fades, its parts' as well; a part switched off is
+// left as it is.
+TEST_F(FollowTest, AnEnemyBetweenFadesEveryShownPart) {
+    GameObject* enemy = nullptr;
+    MeshRenderer *arm = nullptr, *hidden = nullptr;
+    Build(true, [&] {
+        enemy = &GameObject::Create("Enemy");
+        enemy->layer = 8;
+        enemy->transform().SetPosition({0, 2, -4});
+        enemy->AddComponent<BoxCollider>().SetSize({3, 3, 1});
+        enemy->AddComponent<MeshRenderer>().material.color = {1, 0, 0, 0.8f};
+        arm = &GameObject::Create("Arm", &enemy->transform()).AddComponent<MeshRenderer>();
+        arm->material.color = {0, 1, 0, 0.6f};
+        GameObject& off = GameObject::Create("Off", &enemy->transform());
+        hidden = &off.AddComponent<MeshRenderer>();
+        hidden->material.color = {0, 0, 1, 0.9f};
+        off.SetActive(false);
+    });
+    follow->fadeLayers = 1u << 8;
+    world.Run(1.f);
+    auto* body = enemy->GetComponent<MeshRenderer>();
+    EXPECT_LT(body->material.color.w, 0.5f);
+    EXPECT_LT(arm->material.color.w, 0.5f);
+    EXPECT_EQ(hidden->material.color.w, 0.9f);
+    enemy->transform().SetPosition({20, 2, -4});
+    world.Run(0.1f);
+    // Each gets back its own colour.
+    EXPECT_EQ(body->material.color.w, 0.8f);
+    EXPECT_EQ(arm->material.color.w, 0.6f);
+    EXPECT_EQ(hidden->material.color.w, 0.9f);
+}
+
 }  // namespace
 }  // namespace rf::test

@@ -1,6 +1,7 @@
 #include "platform/packages/CameraPullIn.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
@@ -8,10 +9,15 @@
 namespace rf {
 namespace {
 
-// Whether the object, or a part of it, is drawn.
-bool Drawn(GameObject& object) {
-    for (MeshRenderer* mesh : object.GetComponentsInChildren<MeshRenderer>())
-        if (mesh->isVisible()) return true;
+// Whether the object, or an active part of it, is drawn (asked for every hit of the
+// camera's lines each step, so it walks the parts rather than listing them).
+bool Drawn(const GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    for (const auto& c : object.components())
+        if (auto* mesh = dynamic_cast<const MeshRenderer*>(c.get()); mesh && mesh->isVisible())
+            return true;
+    for (const Transform* child : object.transform().children())
+        if (Drawn(child->gameObject())) return true;
     return false;
 }
 

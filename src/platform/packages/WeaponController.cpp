@@ -26,7 +26,11 @@ bool WeaponController::IsReady(int slot) const {
 }
 
 GameObject* WeaponController::LaunchWeapon(int slot) {
-    WeaponSlot* weapon = ElementAt(weapons, slot, gameObject().name + ": weapon slot");
+    // Asked every frame while the trigger is held: the list's name is put together
+    // only for the log line of a slot that is not there.
+    WeaponSlot* weapon = slot >= 0 && slot < static_cast<int>(weapons.size())
+                             ? &weapons[static_cast<size_t>(slot)]
+                             : ElementAt(weapons, slot, gameObject().name + ": weapon slot");
     if (!weapon) return nullptr;
     if (!weapon->projectile) {
         LogOnce(gameObject().name + ": weapon '" + weapon->name + "' has no projectile");

@@ -20,10 +20,15 @@ void Camera::OnDisable() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (const auto& ref : CameraRegistry::Get().live)
         if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->serial_ < b->serial_; });
-    return out;
 }
 
 Camera* Camera::main() {

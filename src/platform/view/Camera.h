@@ -23,6 +23,9 @@ public:
     static Camera* main();
     // Every enabled camera on an active object, in the order they were made.
     static std::vector<Camera*> allCameras();
+    // The same into a list the caller keeps (cleared first), so that asking again
+    // allocates nothing once the list has grown.
+    static void allCameras(std::vector<Camera*>& out);
 
     // World to view: the camera looks down -Z of view space, +X right, +Y up.
     glm::mat4 ViewMatrix() const;

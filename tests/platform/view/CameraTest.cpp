@@ -39,6 +39,9 @@ TEST_F(CameraTest, MainIsTheDeepestUsableCameraAndTheFirstMadeOnATie) {
     high->SetEnabled(true);  // enabled after Tie, but made before it
     EXPECT_EQ(Camera::main(), high);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{low, high, tie}));
+    std::vector<Camera*> kept{tie, tie};  // a kept list is cleared, then filled the same way
+    Camera::allCameras(kept);
+    EXPECT_EQ(kept, (std::vector<Camera*>{low, high, tie}));
     Destroy(&high->gameObject());
     world.Step();
     EXPECT_EQ(Camera::main(), tie);
