@@ -28,6 +28,9 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kMaxCrowdStep = 0.05f;  // longer frames are moved in slices
+// Steering a crowd (its neighbours, avoidance, paths) costs most of its frame; 30
+// times a second is enough for enemies, and frames between only move the agents.
+constexpr float kCrowdInterval = 0.03f;
 constexpr int kQueryNodes = 2048;
 
 struct FreeNavMesh {
@@ -128,7 +131,9 @@ struct NavigationSystem::Impl {
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshObstacle*> obstacles;
     float placementExtents[3] = {1.f, 2.f, 1.f};
-    float largestRadius = 0.f;  // of the agents placed so far
+    float largestRadius = 0.f;    // of the agents placed so far
+    float unsteered = 0.f;        // seconds since the crowd last steered
+    bool newDestination = false;  // one came since
     float targetExtents[3] = {5.f, 50.f, 5.f};
 
     NavGeometry Collect() const {
@@ -358,6 +363,7 @@ struct NavigationSystem::Impl {
         a.destination_ = onMesh;
         if (!crowd->requestMoveTarget(a.index_, ref, &onMesh.x)) return false;
         Refresh(a);
+        newDestination = true;
         return true;
     }
 
@@ -506,14 +512,23 @@ void NavigationSystem::AfterUpdate(float dt) {
         const glm::vec3 p = a->transform().position();
         if (glm::distance(p, a->lastPlaced_) > 1e-4f) n.Place(*a, p);
     }
-    const int slices = std::max(1, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
-    for (int i = 0; i < slices; ++i) n.crowd->update(dt / static_cast<float>(slices), nullptr);
+    // The crowd steers kCrowdInterval apart, and at once after a new destination; in
+    // the frames between, each agent goes on at the velocity the crowd last gave it.
+    n.unsteered += dt;
+    if (n.unsteered >= kCrowdInterval || n.newDestination) {
+        n.newDestination = false;
+        const float step = n.unsteered;
+        n.unsteered = 0.f;
+        const int slices = std::max(1, static_cast<int>(std::ceil(step / kMaxCrowdStep)));
+        for (int i = 0; i < slices; ++i)
+            n.crowd->update(step / static_cast<float>(slices), nullptr);
+    }
     for (NavMeshAgent* a : n.agents) {
         if (a->index_ < 0) continue;
         const dtCrowdAgent* ag = n.crowd->getAgent(a->index_);
         if (!ag || !ag->active) continue;
         Transform& t = a->transform();
-        const glm::vec3 p = Vec(ag->npos);
+        const glm::vec3 p = Vec(ag->npos) + Vec(ag->vel) * n.unsteered;
         // A standing agent is not written again: a write moves its whole object,
         // bodies and all, for the physics step to take up.
         if (p != t.position()) t.SetPosition(p);
