@@ -131,9 +131,8 @@ struct NavigationSystem::Impl {
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshObstacle*> obstacles;
     float placementExtents[3] = {1.f, 2.f, 1.f};
-    float largestRadius = 0.f;    // of the agents placed so far
-    float unsteered = 0.f;        // seconds since the crowd last steered
-    bool newDestination = false;  // one came since
+    float largestRadius = 0.f;  // of the agents placed so far
+    float unsteered = 0.f;      // seconds since the crowd last steered
     float targetExtents[3] = {5.f, 50.f, 5.f};
 
     NavGeometry Collect() const {
@@ -363,7 +362,6 @@ struct NavigationSystem::Impl {
         a.destination_ = onMesh;
         if (!crowd->requestMoveTarget(a.index_, ref, &onMesh.x)) return false;
         Refresh(a);
-        newDestination = true;
         return true;
     }
 
@@ -512,11 +510,10 @@ void NavigationSystem::AfterUpdate(float dt) {
         const glm::vec3 p = a->transform().position();
         if (glm::distance(p, a->lastPlaced_) > 1e-4f) n.Place(*a, p);
     }
-    // The crowd steers kCrowdInterval apart, and at once after a new destination; in
-    // the frames between, each agent goes on at the velocity the crowd last gave it.
+    // The crowd steers kCrowdInterval apart (a new destination waits for it); in the
+    // frames between, each agent goes on at the velocity the crowd last gave it.
     n.unsteered += dt;
-    if (n.unsteered >= kCrowdInterval || n.newDestination) {
-        n.newDestination = false;
+    if (n.unsteered >= kCrowdInterval) {
         const float step = n.unsteered;
         n.unsteered = 0.f;
         const int slices = std::max(1, static_cast<int>(std::ceil(step / kMaxCrowdStep)));

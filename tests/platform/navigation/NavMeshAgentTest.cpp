@@ -47,6 +47,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallToItsDestination) {
     ASSERT_TRUE(agent->isOnNavMesh());
     ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
     EXPECT_NEAR(agent->remainingDistance(), 16.f, 0.1f) << "straight, until the path is found";
+    world.Step(0.02f);  // the crowd steers every other frame of 0.02 s
     world.Step(0.02f);
     EXPECT_NEAR(agent->remainingDistance(), 2.f * std::sqrt(64.f + 64.f), 2.f)
         << "the path goes round the end of the wall";
