@@ -415,6 +415,8 @@ struct NavigationSystem::Impl {
         const float current = std::atan2(f.x, f.z);
         const float wanted = std::atan2(flat.x, flat.y);
         float delta = std::remainder(wanted - current, 2.f * glm::pi<float>());
+        // Already facing its motion (to a hundredth of a degree): the turn is not written.
+        if (std::abs(delta) < 2e-4f) return;
         const float most = glm::radians(std::max(0.f, degreesPerSecond)) * dt;
         delta = std::clamp(delta, -most, most);
         t.SetRotation(glm::angleAxis(current + delta, glm::vec3(0.f, 1.f, 0.f)));
