@@ -21,7 +21,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshCache.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -160,6 +162,30 @@ void Measure(benchmark::State& state, Level& level) {
     state.counters["game_us"] = sum.logic * 1000.0 / n;
 }
 
+// How the crowd stands after the measured frames, so that a cheaper frame can be
+// told from enemies that behave differently: the enemies standing (stopped at their
+// range), their mean distance from the player, and the pairs of them closer than
+// one robot's width (packed into each other).
+void ReportCrowd(benchmark::State& state, Level& level) {
+    std::vector<glm::vec3> at;
+    int standing = 0;
+    for (GameObject* o : level.engine->activeScene().Objects())
+        if (auto* agent = o->GetComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled()) {
+            at.push_back(agent->transform().position());
+            if (agent->isStopped()) ++standing;
+        }
+    double distance = 0.0;
+    int packed = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+        distance += glm::length(glm::vec2(at[i].x, at[i].z));
+        for (size_t j = i + 1; j < at.size(); ++j)
+            if (glm::distance(at[i], at[j]) < 1.2f) ++packed;
+    }
+    state.counters["standing"] = standing;
+    state.counters["spread_m"] = at.empty() ? 0.0 : distance / static_cast<double>(at.size());
+    state.counters["packed_pairs"] = packed;
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     Level level(enemies, state.range(1) != 0);
@@ -174,6 +200,7 @@ void BM_LevelFrame(benchmark::State& state) {
             static_cast<double>(state.iterations()) * enemies,
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["alive"] = GameManager::instance ? GameManager::instance->num : 0;
+    ReportCrowd(state, level);
 }
 BENCHMARK(BM_LevelFrame)->Apply(FixedIterations)
     ->ArgNames({"enemies", "play_area"})

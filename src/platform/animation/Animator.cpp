@@ -84,12 +84,38 @@ void Animator::Bind() const {
     bound_ = controller;
     values_.clear();
     layers_.clear();
+    routes_.clear();
+    conditionValues_.clear();
     if (!bound_) return;
     for (const auto& p : bound_->parameters) {
         Value v{&p};
         v.number = p.type == Type::Int ? std::round(p.defaultValue) : p.defaultValue;
         v.flag = p.type == Type::Bool && p.defaultValue != 0.f;
         values_.push_back(v);
+    }
+    for (const auto& layer : bound_->layers) {
+        LayerRoutes& lr = routes_.emplace_back();
+        for (const auto& state : layer.states) lr.sameName.push_back(StateIndex(layer, state.name));
+        auto add = [&](const AnimatorTransition& t) {
+            lr.routes.push_back({&t, StateIndex(layer, t.to), conditionValues_.size()});
+            for (const auto& c : t.conditions) {
+                // The last parameter of the name, as a search through them all finds it.
+                int value = -1;
+                for (size_t i = 0; i < values_.size(); ++i)
+                    if (values_[i].def->name == c.parameter) value = static_cast<int>(i);
+                conditionValues_.push_back(value);
+            }
+        };
+        for (const auto& t : layer.transitions)
+            if (t.from.empty()) add(t);
+        lr.anyCount = lr.routes.size();
+        for (size_t s = 0; s < layer.states.size(); ++s) {
+            lr.fromState.push_back(lr.routes.size());
+            if (lr.sameName[s] != static_cast<int>(s)) continue;
+            for (const auto& t : layer.transitions)
+                if (t.from == layer.states[s].name) add(t);
+        }
+        lr.fromState.push_back(lr.routes.size());
     }
     for (const auto& layer : bound_->layers) {
         LayerState ls;
@@ -277,15 +303,13 @@ float Animator::LastTransitionDuration(int layer) const {
 
 // ---------------------------------------------------------------- evaluation
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-    const Value* v = nullptr;
-    for (const auto& candidate : values_)
-        if (candidate.def->name == c.parameter) v = &candidate;
-    if (!v) {
+bool Animator::Holds(const AnimatorCondition& c, int value) const {
+    if (value < 0) {
         LogOnce(fmt::format("Animator '{}': a transition tests the unknown parameter '{}'",
                             bound_->name, c.parameter));
         return false;
     }
+    const Value* v = &values_[static_cast<size_t>(value)];
     const bool isFlag = v->def->type == Type::Bool || v->def->type == Type::Trigger;
     const float number = isFlag ? (v->flag ? 1.f : 0.f) : v->number;
     using Mode = AnimatorCondition::Mode;
@@ -357,11 +381,15 @@ bool Animator::TakeTransition(const AnimatorController& data, size_t layer, doub
     const AnimatorLayer& layerData = data.layers[layer];
     LayerState& ls = layers_[layer];
     const AnimatorState& current = layerData.states[static_cast<size_t>(ls.state)];
+    const LayerRoutes& lr = routes_[layer];
+    const auto currentName = static_cast<size_t>(lr.sameName[static_cast<size_t>(ls.state)]);
     for (const bool anyState : {true, false}) {
-        for (const auto& t : layerData.transitions) {
-            if (t.from.empty() != anyState) continue;
-            if (!anyState && t.from != current.name) continue;
-            const int target = StateIndex(layerData, t.to);
+        const size_t begin = anyState ? 0 : lr.fromState[currentName];
+        const size_t end = anyState ? lr.anyCount : lr.fromState[currentName + 1];
+        for (size_t r = begin; r < end; ++r) {
+            const Route& route = lr.routes[r];
+            const AnimatorTransition& t = *route.data;
+            const int target = route.to;
             if (target < 0) {
                 LogOnce(fmt::format("Animator '{}': a transition leads to the unknown state '{}'",
                                     data.name, t.to));
@@ -369,9 +397,10 @@ bool Animator::TakeTransition(const AnimatorController& data, size_t layer, doub
             }
             if (anyState && target == ls.state && !t.canTransitionToSelf) continue;
             if (t.hasExitTime && !ExitReached(t, current, prevTime, ls.time)) continue;
-            if (!std::all_of(t.conditions.begin(), t.conditions.end(),
-                             [&](const AnimatorCondition& c) { return Holds(c); }))
-                continue;
+            bool hold = true;
+            for (size_t c = 0; hold && c < t.conditions.size(); ++c)
+                hold = Holds(t.conditions[c], conditionValues_[route.firstCondition + c]);
+            if (!hold) continue;
             for (const auto& c : t.conditions)
                 for (auto& v : values_)
                     if (v.def->name == c.parameter && v.def->type == Type::Trigger) v.flag = false;

@@ -87,7 +87,7 @@ private:
     int PlayableState(std::string_view state, int layer) const;
     LayerState* StateAt(int layer) const;
     void Enter(LayerState& ls, int state, double time) const;
-    bool Holds(const AnimatorCondition& c) const;
+    bool Holds(const AnimatorCondition& c, int value) const;
     bool ExitReached(const AnimatorTransition& t, const AnimatorState& s, double prevTime,
                      double time) const;
     void EvaluateLayer(const AnimatorController& data, size_t index, double dt);
@@ -98,11 +98,32 @@ private:
     void Register();
     void Unregister();
 
+    // A transition of the bound controller with its names looked up once: the index of
+    // the state it leads to (-1 for a name no state has) and, per condition, the index
+    // of the parameter it tests (-1 for none).
+    struct Route {
+        const AnimatorTransition* data;
+        int to;
+        size_t firstCondition;
+    };
+    // A layer's transitions, those from any state first, then those from each state
+    // (each in the controller's order): fromState[s] to fromState[s + 1] are those
+    // from state s (a transition names its state: it is listed under the first state
+    // of that name, and every state of that name takes it).
+    struct LayerRoutes {
+        std::vector<Route> routes;
+        size_t anyCount = 0;
+        std::vector<size_t> fromState;
+        std::vector<int> sameName;  // per state, the first state of its name
+    };
+
     // The state machine is bound lazily to the controller in use, so parameters set
     // before the first frame are kept, and a new controller starts afresh.
     mutable std::shared_ptr<const AnimatorController> bound_;
     mutable std::vector<Value> values_;
     mutable std::vector<LayerState> layers_;
+    mutable std::vector<LayerRoutes> routes_;
+    mutable std::vector<int> conditionValues_;
     AnimationSystem* system_ = nullptr;
     bool wasDisabled_ = false;
 };

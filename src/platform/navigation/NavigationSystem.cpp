@@ -28,6 +28,9 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kMaxCrowdStep = 0.05f;  // longer frames are moved in slices
+// Steering a crowd (its neighbours, avoidance, paths) costs most of its frame; 30
+// times a second is enough for enemies, and frames between only move the agents.
+constexpr float kCrowdInterval = 0.03f;
 constexpr int kQueryNodes = 2048;
 
 struct FreeNavMesh {
@@ -128,6 +131,8 @@ struct NavigationSystem::Impl {
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshObstacle*> obstacles;
     float placementExtents[3] = {1.f, 2.f, 1.f};
+    float largestRadius = 0.f;  // of the agents placed so far
+    float unsteered = 0.f;      // seconds since the crowd last steered
     float targetExtents[3] = {5.f, 50.f, 5.f};
 
     NavGeometry Collect() const {
@@ -309,14 +314,34 @@ struct NavigationSystem::Impl {
         p.height = std::max(0.01f, a.height_);
         p.maxAcceleration = std::max(0.f, a.acceleration_);
         p.maxSpeed = std::max(0.f, a.speed_);
-        p.collisionQueryRange = p.radius * 12.f;
         p.pathOptimizationRange = p.radius * 30.f;
         p.separationWeight = 2.f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        if (Heading(a)) {
+            p.collisionQueryRange = p.radius * 12.f;
+            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                            DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                            DT_CROWD_SEPARATION;
+        } else {
+            // An agent without a destination (or stopped) wants no velocity: it samples
+            // none and steers round nobody; it only looks as far as the agents that
+            // could touch it, to be pushed out of them. Those on their way still see it
+            // and go round it.
+            p.collisionQueryRange = (p.radius + largestRadius) * 1.05f;
+            p.updateFlags = 0;
+        }
         p.obstacleAvoidanceType = 0;
         p.queryFilterType = 0;
         return p;
+    }
+
+    static bool Heading(const NavMeshAgent& a) { return a.hasDestination_ && !a.isStopped_; }
+
+    // The crowd's parameters follow whether the agent is on its way.
+    void Refresh(const NavMeshAgent& a) {
+        if (!crowd || a.index_ < 0) return;
+        largestRadius = std::max(largestRadius, a.radius_);
+        const dtCrowdAgentParams p = ParamsOf(a);
+        crowd->updateAgentParameters(a.index_, &p);
     }
 
     bool Nearest(const glm::vec3& p, const float* extents, dtPolyRef& ref, glm::vec3& out) const {
@@ -335,7 +360,9 @@ struct NavigationSystem::Impl {
         glm::vec3 onMesh;
         if (!Nearest(a.destination_, targetExtents, ref, onMesh)) return false;
         a.destination_ = onMesh;
-        return crowd->requestMoveTarget(a.index_, ref, &onMesh.x);
+        if (!crowd->requestMoveTarget(a.index_, ref, &onMesh.x)) return false;
+        Refresh(a);
+        return true;
     }
 
     void Remove(NavMeshAgent& a) {
@@ -348,6 +375,7 @@ struct NavigationSystem::Impl {
         dtPolyRef ref = 0;
         glm::vec3 onMesh;
         if (crowd && Nearest(where, placementExtents, ref, onMesh)) {
+            largestRadius = std::max(largestRadius, a.radius_);
             const dtCrowdAgentParams p = ParamsOf(a);
             a.index_ = crowd->addAgent(&onMesh.x, &p);
             if (a.index_ < 0 && !a.offMeshReported_) {
@@ -387,6 +415,8 @@ struct NavigationSystem::Impl {
         const float current = std::atan2(f.x, f.z);
         const float wanted = std::atan2(flat.x, flat.y);
         float delta = std::remainder(wanted - current, 2.f * glm::pi<float>());
+        // Already facing its motion (to a hundredth of a degree): the turn is not written.
+        if (std::abs(delta) < 2e-4f) return;
         const float most = glm::radians(std::max(0.f, degreesPerSecond)) * dt;
         delta = std::clamp(delta, -most, most);
         t.SetRotation(glm::angleAxis(current + delta, glm::vec3(0.f, 1.f, 0.f)));
@@ -482,15 +512,25 @@ void NavigationSystem::AfterUpdate(float dt) {
         const glm::vec3 p = a->transform().position();
         if (glm::distance(p, a->lastPlaced_) > 1e-4f) n.Place(*a, p);
     }
-    const int slices = std::max(1, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
-    for (int i = 0; i < slices; ++i) n.crowd->update(dt / static_cast<float>(slices), nullptr);
+    // The crowd steers kCrowdInterval apart (a new destination waits for it); in the
+    // frames between, each agent goes on at the velocity the crowd last gave it.
+    n.unsteered += dt;
+    if (n.unsteered >= kCrowdInterval) {
+        const float step = n.unsteered;
+        n.unsteered = 0.f;
+        const int slices = std::max(1, static_cast<int>(std::ceil(step / kMaxCrowdStep)));
+        for (int i = 0; i < slices; ++i)
+            n.crowd->update(step / static_cast<float>(slices), nullptr);
+    }
     for (NavMeshAgent* a : n.agents) {
         if (a->index_ < 0) continue;
         const dtCrowdAgent* ag = n.crowd->getAgent(a->index_);
         if (!ag || !ag->active) continue;
         Transform& t = a->transform();
-        const glm::vec3 p = Vec(ag->npos);
-        t.SetPosition(p);
+        const glm::vec3 p = Vec(ag->npos) + Vec(ag->vel) * n.unsteered;
+        // A standing agent is not written again: a write moves its whole object,
+        // bodies and all, for the physics step to take up.
+        if (p != t.position()) t.SetPosition(p);
         Impl::Turn(t, Vec(ag->vel), a->angularSpeed_, dt);
         a->lastPlaced_ = t.position();
     }
@@ -575,14 +615,12 @@ void NavigationSystem::Unregister(NavMeshObstacle& obstacle) {
 bool NavigationSystem::RequestMove(NavMeshAgent& agent) { return impl_->Request(agent); }
 
 void NavigationSystem::Stop(NavMeshAgent& agent) {
-    if (impl_->crowd && agent.index_ >= 0) impl_->crowd->resetMoveTarget(agent.index_);
+    if (!impl_->crowd || agent.index_ < 0) return;
+    impl_->crowd->resetMoveTarget(agent.index_);
+    impl_->Refresh(agent);
 }
 
-void NavigationSystem::UpdateParameters(NavMeshAgent& agent) {
-    if (!impl_->crowd || agent.index_ < 0) return;
-    const dtCrowdAgentParams p = impl_->ParamsOf(agent);
-    impl_->crowd->updateAgentParameters(agent.index_, &p);
-}
+void NavigationSystem::UpdateParameters(NavMeshAgent& agent) { impl_->Refresh(agent); }
 
 bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& where) {
     return impl_->Place(agent, where);

@@ -47,6 +47,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallToItsDestination) {
     ASSERT_TRUE(agent->isOnNavMesh());
     ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
     EXPECT_NEAR(agent->remainingDistance(), 16.f, 0.1f) << "straight, until the path is found";
+    world.Step(0.02f);  // the crowd steers every other frame of 0.02 s
     world.Step(0.02f);
     EXPECT_NEAR(agent->remainingDistance(), 2.f * std::sqrt(64.f + 64.f), 2.f)
         << "the path goes round the end of the wall";
@@ -143,6 +144,58 @@ TEST_F(NavMeshAgentTest, DisabledOrStoppedAgentLeavesItsTransformAlone) {
     agent->SetIsStopped(false);
     world.Run(1.f);
     EXPECT_GT(agent->transform().position().x, held.x + 1.f);
+}
+
+// A standing agent (no destination, or stopped) makes no way for others: they go round
+// it, and it stays where it stood.
+TEST_F(NavMeshAgentTest, WalkersGoRoundAStandingAgent) {
+    NavMeshAgent *guard = nullptr, *stopped = nullptr, *walker = nullptr;
+    world.Load("Yard", [&] {
+        Yard();
+        guard = &Walker("Guard", {0, 0, -12});
+        stopped = &Walker("Sentry", {0, 0, -16});
+        walker = &Walker("Runner", {-8, 0, -14});
+    });
+    stopped->SetDestination({0, 0, -19});
+    stopped->SetIsStopped(true);
+    world.Run(0.1f);
+    const glm::vec3 guardAt = guard->transform().position(),
+                    stoppedAt = stopped->transform().position();
+    walker->SetSpeed(5.f);
+    ASSERT_TRUE(walker->SetDestination({8, 0, -14}));
+    float closest = 1e9f;
+    const bool arrived = world.RunUntil(
+        [&] {
+            const glm::vec3 p = walker->transform().position();
+            closest = std::min({closest, glm::distance(p, guard->transform().position()),
+                                glm::distance(p, stopped->transform().position())});
+            return glm::distance(p, glm::vec3(8, 0, -14)) < 0.3f;
+        },
+        1500);
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(closest, 0.8f) << "two radii are 1 m: the walker went round, not through";
+    EXPECT_LT(glm::distance(guard->transform().position(), guardAt), 0.2f);
+    EXPECT_LT(glm::distance(stopped->transform().position(), stoppedAt), 0.2f);
+}
+
+// The crowd steers about 30 times a second; a walking agent still moves on in every
+// frame, by its speed times the frame.
+TEST_F(NavMeshAgentTest, WalkerMovesInEveryFrame) {
+    NavMeshAgent* agent = nullptr;
+    world.Load("Yard", [&] {
+        Yard();
+        agent = &Walker("Enemy", {-10, 0, -12});
+    });
+    agent->SetSpeed(4.f);
+    agent->SetAcceleration(100.f);
+    agent->SetDestination({10, 0, -12});
+    world.Run(0.5f);
+    for (const float frame : {0.02f, 1.f / 60.f, 0.02f, 0.02f, 1.f / 60.f, 1.f / 60.f, 0.02f}) {
+        const float before = agent->transform().position().x;
+        world.Step(frame);
+        EXPECT_NEAR(agent->transform().position().x - before, 4.f * frame, 0.25f * 4.f * frame)
+            << "a frame of " << frame << " s";
+    }
 }
 
 TEST_F(NavMeshAgentTest, NothingMovesAtTimeScaleZero) {
