@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/core/MoveList.h"
+#include "platform/render/PrimitiveShape.h"
+#include "platform/render/SceneBatches.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rf {
+
+class MeshRenderer;
+class Transform;
+
+// Where a mesh's instance is kept: nowhere (fully faded out), in its shape's opaque
+// list, or with the see-through ones.
+enum class MeshPlace : std::uint8_t { None, Opaque, SeeThrough };
+
+// The packed instances of every visible mesh, kept from frame to frame: the opaque
+// ones in one list per shape (what the frame's opaque batches are), the see-through
+// ones apart (they are put in order by distance each frame). A mesh joins when it is
+// enabled and leaves when it is disabled or freed; Update brings the lists up to date
+// by looking only at the meshes whose transforms moved (the render channel's
+// MoveList) and those repainted through their setters, so a mesh that stands still
+// and keeps its look costs a frame nothing.
+//
+// The order within a shape's list is the order meshes were placed in, a leaving mesh's
+// place taken by the list's last; opaque solids are depth-tested, so it does not show.
+class MeshStore {
+public:
+    static constexpr int kShapeCount = static_cast<int>(PrimitiveShape::Quad) + 1;
+
+    MeshStore() = default;
+    MeshStore(const MeshStore&) = delete;
+    MeshStore& operator=(const MeshStore&) = delete;
+    // Meshes still listed are let go, as when the renderer's registry ends first.
+    ~MeshStore();
+
+    void Join(MeshRenderer& mesh);
+    void Leave(MeshRenderer& mesh);
+    // Its look changed: it is looked at again on the next Update.
+    void Repainted(MeshRenderer& mesh);
+
+    void Update();
+
+    const std::vector<MeshInstance>& opaque(PrimitiveShape shape) const {
+        return opaque_[static_cast<std::size_t>(shape)];
+    }
+    const std::vector<MeshRenderer*>& seeThrough() const { return seeThrough_; }
+    static const MeshInstance& SeeThroughInstance(const MeshRenderer& mesh);
+    // The instances the last Update wrote (moved or repainted meshes).
+    std::size_t patched() const { return patched_; }
+
+private:
+    MeshInstance& InstanceOf(MeshRenderer& mesh);
+    void Place(MeshRenderer& mesh);
+    void Unplace(MeshRenderer& mesh);
+    void Follow(MeshRenderer& mesh);
+    void Unfollow(MeshRenderer& mesh);
+    static MeshRenderer* FirstOn(const Transform& t);
+
+    MoveList moves_{MoveChannel::Render};
+    std::vector<Transform*> moved_;
+    std::vector<MeshRenderer*> repainted_;
+    std::array<std::vector<MeshInstance>, kShapeCount> opaque_;
+    std::array<std::vector<MeshRenderer*>, kShapeCount> opaqueOwners_;
+    std::vector<MeshRenderer*> seeThrough_;
+    std::vector<MeshRenderer*> joined_;  // every listed mesh, to let go at the end
+    std::size_t patched_ = 0;
+};
+
+}  // namespace rf
