@@ -77,6 +77,10 @@ void BM_PropsPhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PropsPhysicsStep)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("static")
     ->Unit(benchmark::kMicrosecond);
 
+// The measured part of a gathering frame, apart from the level's set-up (which
+// gathers once too), so that bench/count-instructions can count it alone.
+[[gnu::noinline]] void MeasuredGather(SceneBatches& frame) { frame.CollectInto({0, 10, -40}); }
+
 void BM_PropsGather(benchmark::State& state) {
     Props level(static_cast<int>(state.range(0)));
     size_t meshes = 0;
@@ -85,7 +89,7 @@ void BM_PropsGather(benchmark::State& state) {
         state.PauseTiming();
         level.Move();
         state.ResumeTiming();
-        frame.CollectInto({0, 10, -40});
+        MeasuredGather(frame);
         meshes = frame.MeshCount();
     }
     state.counters["meshes"] = static_cast<double>(meshes);

@@ -8,8 +8,10 @@
 #include "platform/physics/DebugLines.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/AutoRenderScale.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/GlFrameTargets.h"
+#include "platform/render/GlInstanceRuns.h"
 #include "platform/render/GlMeshes.h"
 #include "platform/render/MeshDraws.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -89,6 +91,9 @@ struct GlRenderer::Impl {
     std::array<std::array<GpuMesh, PrimitiveMesh::kDetailLevels>, kShapeCount> meshes{};
     std::vector<MeshInstance> drawInstances;
     std::vector<MeshDraw> draws;
+    GlInstanceRuns runs;
+    std::vector<MeshInstance> merged;
+    std::vector<MeshBatch> one;
     bool floorShading = false;
     DetailView detailView;
     GlFrameTargets targets;
@@ -197,44 +202,72 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    // `split`: opaque solids, drawn by level of detail with their back faces culled.
+    // `split`: opaque solids, drawn by level of detail with their back faces culled;
+    // the runs of shapes without levels of detail straight from their kept buffers.
     void DrawBatches(const std::vector<MeshBatch>& batches, bool split) {
+        GLuint current = 0;
+        for (size_t i = 0; split && i < batches.size();) {
+            const MeshBatch& b = batches[i];
+            if (GlInstanceRuns::Kept(b)) {
+                Draw({b.shape, 0, MeshDraws::Closed(b.shape), MeshStore::MirroredRun(b.run),
+                      MeshStore::PatternedRun(b.run), 0, b.instances.size()},
+                     runs.BufferOf(b.run), current);
+                ++i;
+                continue;
+            }
+            // A round shape's runs as one batch, planned by the eye's distance.
+            merged.clear();
+            for (; i < batches.size() && batches[i].shape == b.shape &&
+                   !GlInstanceRuns::Kept(batches[i]);
+                 ++i)
+                merged.insert(merged.end(), batches[i].instances.begin(),
+                              batches[i].instances.end());
+            one.assign(1, MeshBatch{b.shape, merged});
+            DrawPlanned(one, true, current);
+        }
+        if (!split) DrawPlanned(batches, false, current);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+
+    void DrawPlanned(const std::vector<MeshBatch>& batches, bool split, GLuint& current) {
         MeshDraws::Plan(batches, split, detailView, drawInstances, draws);
         if (drawInstances.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(drawInstances.size() * sizeof(MeshInstance)),
                      drawInstances.data(), GL_STREAM_DRAW);
-        GLuint current = 0;
-        for (const MeshDraw& d : draws) {
-            const Program& program = SolidProgram(d);
-            if (program.id != current) {
-                glUseProgram(program.id);
-                current = program.id;
-            }
-            const auto& levels = meshes[static_cast<size_t>(d.shape)];
-            const GpuMesh& gpu = levels[static_cast<size_t>(d.detail)].vao ? levels[static_cast<size_t>(d.detail)]
-                                                                           : levels[0];
-            if (d.culled) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-                // The view's flip of one axis makes the meshes' outside faces wind
-                // counter-clockwise on screen; a mirrored solid's wind the other way.
-                glFrontFace(d.mirrored ? GL_CW : GL_CCW);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            PointInstances(d.first);
-            if (program.uvSize >= 0) glUniform1f(program.uvSize, UvSize(d.shape));
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(d.count));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<size_t>(gpu.count / 3) * d.count;
+        for (const MeshDraw& d : draws) Draw(d, instanceBuffer, current);
+    }
+
+    // One instanced draw of `d`'s instances, which lie in `buffer` from `d.first` on.
+    void Draw(const MeshDraw& d, GLuint buffer, GLuint& current) {
+        const Program& program = SolidProgram(d);
+        if (program.id != current) {
+            glUseProgram(program.id);
+            current = program.id;
         }
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        const auto& levels = meshes[static_cast<size_t>(d.shape)];
+        const GpuMesh& gpu = levels[static_cast<size_t>(d.detail)].vao
+                                 ? levels[static_cast<size_t>(d.detail)]
+                                 : levels[0];
+        if (d.culled) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            // The view's flip of one axis makes the meshes' outside faces wind
+            // counter-clockwise on screen; a mirrored solid's wind the other way.
+            glFrontFace(d.mirrored ? GL_CW : GL_CCW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        PointInstances(d.first);
+        if (program.uvSize >= 0) glUniform1f(program.uvSize, UvSize(d.shape));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.count));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<size_t>(gpu.count / 3) * d.count;
     }
 
     void DrawSprites(const View& v, const std::vector<SpriteInstance>& sprites, bool flat,
@@ -303,6 +336,7 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
 
         frame.CollectInto(v.eye);
+        runs.Sync(DrawRegistry::Get().meshStore);
         SetLights(v, kFogFar);
         DrawBatches(frame.opaque, true);
         if (settings.drawSky) DrawSky(v);

@@ -58,8 +58,8 @@ private:
     // What the renderer's MeshStore keeps of this mesh while it is listed there.
     MeshStore* store_ = nullptr;
     MeshPlace placed_ = MeshPlace::None;
-    PrimitiveShape placedShape_ = PrimitiveShape::Cube;
-    std::size_t placedIndex_ = 0;  // in its shape's opaque list, or the see-through list
+    int placedRun_ = 0;            // of an opaque one
+    std::size_t placedIndex_ = 0;  // in its opaque run, or the see-through list
     std::size_t joinedSlot_ = 0;   // in the store's listed meshes
     int repaintSlot_ = -1;         // in the store's repainted meshes, while listed
     // The next mesh on the same transform (the store follows a transform once).

@@ -1,8 +1,10 @@
 #include "platform/render/MeshStore.h"
 
 #include "platform/core/Transform.h"
+#include "platform/render/MeshDraws.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rf {
@@ -29,6 +31,12 @@ void Paint(MeshInstance& i, const Material& m) {
     i.patternColor = m.patternColor;
     i.uv = {m.textureOffset, m.textureScale};
     i.params = {static_cast<float>(m.pattern), m.unlit ? 1.f : 0.f, 0.f, 0.f};
+}
+
+// The run of an opaque solid: by shape, pattern and mirror, as MeshDraws groups them.
+int RunOf(PrimitiveShape shape, const MeshInstance& i) {
+    const bool mirrored = MeshDraws::Closed(shape) && glm::determinant(glm::mat3(i.model)) < 0.f;
+    return static_cast<int>(shape) * 4 + (MeshDraws::Patterned(i) ? 2 : 0) + (mirrored ? 1 : 0);
 }
 
 Placed PlaceFor(const Material& m) {
@@ -82,8 +90,15 @@ void MeshStore::Update() {
         if (!t) continue;
         for (MeshRenderer* mesh = FirstOn(*t); mesh; mesh = mesh->nextOnTransform_) {
             if (mesh->placed_ == Placed::None) continue;  // posed when it is placed
-            Pose(InstanceOf(*mesh), *t);
+            MeshInstance& instance = InstanceOf(*mesh);
+            Pose(instance, *t);
             ++patched_;
+            if (mesh->placed_ != Placed::Opaque) continue;
+            // A scale turned inside out moves it to the mirrored run, or back.
+            if (RunOf(mesh->shape_, instance) != mesh->placedRun_)
+                Place(*mesh);
+            else
+                Written(mesh->placedRun_, mesh->placedIndex_);
         }
     }
     for (MeshRenderer* mesh : repainted_) {
@@ -95,51 +110,83 @@ void MeshStore::Update() {
     repainted_.clear();
 }
 
+MeshStore::Stretch MeshStore::TakeWritten(int r) {
+    Stretch& w = written_[static_cast<size_t>(r)];
+    const Stretch taken{w.from, std::min(w.to, runs_[static_cast<size_t>(r)].size())};
+    w = {};
+    return taken;
+}
+
 const MeshInstance& MeshStore::SeeThroughInstance(const MeshRenderer& mesh) {
     return mesh.seeThrough_;
 }
 
 MeshInstance& MeshStore::InstanceOf(MeshRenderer& mesh) {
     if (mesh.placed_ == Placed::Opaque)
-        return opaque_[static_cast<size_t>(mesh.placedShape_)][mesh.placedIndex_];
+        return runs_[static_cast<size_t>(mesh.placedRun_)][mesh.placedIndex_];
     return mesh.seeThrough_;
+}
+
+void MeshStore::Written(int run, size_t at) {
+    Stretch& w = written_[static_cast<size_t>(run)];
+    if (w.from >= w.to) {
+        w = {at, at + 1};
+        return;
+    }
+    w.from = std::min(w.from, at);
+    w.to = std::max(w.to, at + 1);
 }
 
 void MeshStore::Place(MeshRenderer& mesh) {
     const Placed to = PlaceFor(mesh.material_);
-    if (to != mesh.placed_ || (to == Placed::Opaque && mesh.placedShape_ != mesh.shape_)) {
-        MeshInstance kept;
-        const bool posed = mesh.placed_ != Placed::None;
-        if (posed) kept = InstanceOf(mesh);
+    if (to == Placed::None) {
         Unplace(mesh);
-        if (!posed) Pose(kept, mesh.transform());
-        mesh.placed_ = to;
-        mesh.placedShape_ = mesh.shape_;
-        if (to == Placed::Opaque) {
-            const auto s = static_cast<size_t>(mesh.shape_);
-            mesh.placedIndex_ = opaque_[s].size();
-            opaque_[s].push_back(kept);
-            opaqueOwners_[s].push_back(&mesh);
-        } else if (to == Placed::SeeThrough) {
-            mesh.placedIndex_ = seeThrough_.size();
-            seeThrough_.push_back(&mesh);
-            mesh.seeThrough_ = kept;
-        }
+        return;
     }
-    if (to != Placed::None) Paint(InstanceOf(mesh), mesh.material_);
+    MeshInstance instance;
+    if (mesh.placed_ != Placed::None)
+        instance = InstanceOf(mesh);
+    else
+        Pose(instance, mesh.transform());
+    Paint(instance, mesh.material_);
+    const int run = to == Placed::Opaque ? RunOf(mesh.shape_, instance) : 0;
+    if (to == mesh.placed_ && (to != Placed::Opaque || run == mesh.placedRun_)) {
+        InstanceOf(mesh) = instance;
+        if (to == Placed::Opaque) Written(run, mesh.placedIndex_);
+        return;
+    }
+    Unplace(mesh);
+    Put(mesh, to, run, instance);
+}
+
+void MeshStore::Put(MeshRenderer& mesh, Placed to, int run, const MeshInstance& instance) {
+    mesh.placed_ = to;
+    if (to == Placed::Opaque) {
+        auto& instances = runs_[static_cast<size_t>(run)];
+        mesh.placedRun_ = run;
+        mesh.placedIndex_ = instances.size();
+        instances.push_back(instance);
+        runOwners_[static_cast<size_t>(run)].push_back(&mesh);
+        Written(run, mesh.placedIndex_);
+    } else {
+        mesh.placedIndex_ = seeThrough_.size();
+        seeThrough_.push_back(&mesh);
+        mesh.seeThrough_ = instance;
+    }
 }
 
 void MeshStore::Unplace(MeshRenderer& mesh) {
     const size_t at = mesh.placedIndex_;
     if (mesh.placed_ == Placed::Opaque) {
-        const auto s = static_cast<size_t>(mesh.placedShape_);
-        auto& instances = opaque_[s];
-        auto& owners = opaqueOwners_[s];
+        const auto r = static_cast<size_t>(mesh.placedRun_);
+        auto& instances = runs_[r];
+        auto& owners = runOwners_[r];
         instances[at] = instances.back();
         owners[at] = owners.back();
         owners[at]->placedIndex_ = at;
         instances.pop_back();
         owners.pop_back();
+        if (at < instances.size()) Written(mesh.placedRun_, at);
     } else if (mesh.placed_ == Placed::SeeThrough) {
         seeThrough_[at] = seeThrough_.back();
         seeThrough_[at]->placedIndex_ = at;

@@ -19,18 +19,32 @@ class Transform;
 enum class MeshPlace : std::uint8_t { None, Opaque, SeeThrough };
 
 // The packed instances of every visible mesh, kept from frame to frame: the opaque
-// ones in one list per shape (what the frame's opaque batches are), the see-through
-// ones apart (they are put in order by distance each frame). A mesh joins when it is
-// enabled and leaves when it is disabled or freed; Update brings the lists up to date
-// by looking only at the meshes whose transforms moved (the render channel's
-// MoveList) and those repainted through their setters, so a mesh that stands still
-// and keeps its look costs a frame nothing.
+// ones in runs (one list for each shape, with or without a pattern, mirrored or not:
+// what one instanced draw of a shape without levels of detail takes as it stands),
+// the see-through ones apart (they are put in order by distance each frame). A mesh
+// joins when it is enabled and leaves when it is disabled or freed; Update brings the
+// lists up to date by looking only at the meshes whose transforms moved (the render
+// channel's MoveList) and those repainted through their setters, so a mesh that
+// stands still and keeps its look costs a frame nothing. Each run counts the stretch
+// of it written since its renderer last took it (TakeWritten), so that the renderer's
+// copy of the run on the GPU is patched there and nowhere else.
 //
-// The order within a shape's list is the order meshes were placed in, a leaving mesh's
-// place taken by the list's last; opaque solids are depth-tested, so it does not show.
+// The order within a run is the order meshes were placed in, a leaving mesh's place
+// taken by the run's last; opaque solids are depth-tested, so it does not show.
 class MeshStore {
 public:
     static constexpr int kShapeCount = static_cast<int>(PrimitiveShape::Quad) + 1;
+    // Run r: shape r / 4, patterned (r / 2) % 2, mirrored r % 2; in the order the
+    // renderer draws a shape's groups in.
+    static constexpr int kRunCount = kShapeCount * 4;
+    static PrimitiveShape ShapeOf(int run) { return static_cast<PrimitiveShape>(run / 4); }
+    static bool PatternedRun(int run) { return (run / 2) % 2 == 1; }
+    static bool MirroredRun(int run) { return run % 2 == 1; }
+
+    // A stretch of a run's instances, [from, to); empty when from >= to.
+    struct Stretch {
+        std::size_t from = 0, to = 0;
+    };
 
     MeshStore() = default;
     MeshStore(const MeshStore&) = delete;
@@ -45,9 +59,10 @@ public:
 
     void Update();
 
-    const std::vector<MeshInstance>& opaque(PrimitiveShape shape) const {
-        return opaque_[static_cast<std::size_t>(shape)];
-    }
+    const std::vector<MeshInstance>& run(int r) const { return runs_[static_cast<std::size_t>(r)]; }
+    // The stretch of run r written since the last call, within its present size;
+    // the run's written stretch starts again empty. One renderer takes them.
+    Stretch TakeWritten(int r);
     const std::vector<MeshRenderer*>& seeThrough() const { return seeThrough_; }
     static const MeshInstance& SeeThroughInstance(const MeshRenderer& mesh);
     // The instances the last Update wrote (moved or repainted meshes).
@@ -57,6 +72,8 @@ private:
     MeshInstance& InstanceOf(MeshRenderer& mesh);
     void Place(MeshRenderer& mesh);
     void Unplace(MeshRenderer& mesh);
+    void Put(MeshRenderer& mesh, MeshPlace to, int run, const MeshInstance& instance);
+    void Written(int run, std::size_t at);
     void Follow(MeshRenderer& mesh);
     void Unfollow(MeshRenderer& mesh);
     static MeshRenderer* FirstOn(const Transform& t);
@@ -64,8 +81,9 @@ private:
     MoveList moves_{MoveChannel::Render};
     std::vector<Transform*> moved_;
     std::vector<MeshRenderer*> repainted_;
-    std::array<std::vector<MeshInstance>, kShapeCount> opaque_;
-    std::array<std::vector<MeshRenderer*>, kShapeCount> opaqueOwners_;
+    std::array<std::vector<MeshInstance>, kRunCount> runs_;
+    std::array<std::vector<MeshRenderer*>, kRunCount> runOwners_;
+    std::array<Stretch, kRunCount> written_;
     std::vector<MeshRenderer*> seeThrough_;
     std::vector<MeshRenderer*> joined_;  // every listed mesh, to let go at the end
     std::size_t patched_ = 0;

@@ -60,10 +60,9 @@ void SceneBatches::CollectInto(glm::vec3 eye) {
     DrawRegistry& drawn = DrawRegistry::Get();
     MeshStore& store = drawn.meshStore;
     store.Update();
-    for (int s = 0; s < MeshStore::kShapeCount; ++s) {
-        const auto shape = static_cast<PrimitiveShape>(s);
-        const std::vector<MeshInstance>& list = store.opaque(shape);
-        if (!list.empty()) opaque.push_back({shape, list});
+    for (int r = 0; r < MeshStore::kRunCount; ++r) {
+        const std::vector<MeshInstance>& run = store.run(r);
+        if (!run.empty()) opaque.push_back({MeshStore::ShapeOf(r), run, r});
     }
     far_.clear();
     for (const MeshRenderer* mesh : store.seeThrough()) {

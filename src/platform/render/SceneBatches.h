@@ -30,6 +30,7 @@ struct MeshInstance {
 struct MeshBatch {
     PrimitiveShape shape = PrimitiveShape::Cube;
     std::span<const MeshInstance> instances;
+    int run = -1;  // the MeshStore run it is, or -1 for instances gathered into a copy
 };
 
 // A camera-facing soft disc (a particle), or one lying flat on the ground (a shadow).
@@ -40,7 +41,8 @@ struct SpriteInstance {
 
 // What one frame of the loaded scenes draws, gathered without touching OpenGL and
 // grouped so that the number of draw calls follows the number of kinds of thing,
-// not the number of things: opaque solids by shape; see-through solids back to
+// not the number of things: opaque solids by shape (a batch for each of the shape's
+// runs: with or without a pattern, mirrored or not); see-through solids back to
 // front, consecutive ones of a shape together; every particle of every system in
 // one batch; every blob shadow in one batch.
 struct SceneBatches {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,34 @@ std::vector<Seen> Expected() {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// What a renderer keeps of the opaque runs on the GPU, patched only where the store
+// says it wrote them.
+struct KeptRuns {
+    std::array<std::vector<MeshInstance>, MeshStore::kRunCount> runs;
+
+    void Take(MeshStore& store) {
+        for (int r = 0; r < MeshStore::kRunCount; ++r) {
+            const MeshStore::Stretch written = store.TakeWritten(r);
+            auto& kept = runs[static_cast<size_t>(r)];
+            const auto& run = store.run(r);
+            kept.resize(run.size());
+            for (size_t i = written.from; i < written.to; ++i) kept[i] = run[i];
+        }
+    }
+    bool Matches(const MeshStore& store) const {
+        for (int r = 0; r < MeshStore::kRunCount; ++r) {
+            const auto& kept = runs[static_cast<size_t>(r)];
+            const auto& run = store.run(r);
+            if (kept.size() != run.size()) return false;
+            for (size_t i = 0; i < run.size(); ++i)
+                if (Describe(MeshStore::ShapeOf(r), false, kept[i]) !=
+                    Describe(MeshStore::ShapeOf(r), false, run[i]))
+                    return false;
+        }
+        return true;
+    }
+};
 
 struct Level {
     TestWorld world;
@@ -106,11 +135,16 @@ class MeshStoreChangeTest : public ::testing::TestWithParam<ChangeCase> {};
 // scene as it stands; the next frame, with nothing changed, writes none of them.
 TEST_P(MeshStoreChangeTest, TheFrameDrawsTheSceneAsItStands) {
     Level level(20);
+    MeshStore& store = DrawRegistry::Get().meshStore;
+    KeptRuns kept;
     ASSERT_EQ(Gathered(level.Frame()), Expected());
+    kept.Take(store);
     GetParam().change(level);
     EXPECT_EQ(Gathered(level.Frame()), Expected());
+    kept.Take(store);
+    EXPECT_TRUE(kept.Matches(store)) << "a written instance was not told";
     const SceneBatches again = level.Frame();
-    EXPECT_EQ(DrawRegistry::Get().meshStore.patched(), 0u);
+    EXPECT_EQ(store.patched(), 0u);
     EXPECT_EQ(Gathered(again), Expected());
 }
 
@@ -123,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"its parent moved",
                                  [](Level& l) {
                                      l.rig->transform().SetLocalScale({2, -1, 1});
+                                 }},
+                      ChangeCase{"turned inside out",
+                                 [](Level& l) {
+                                     l.box->transform().SetLocalScale({-1, 1, 1});
                                  }},
                       ChangeCase{"repainted",
                                  [](Level& l) {
