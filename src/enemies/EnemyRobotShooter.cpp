@@ -191,12 +191,14 @@ void EnemyRobotShooter::Fire(const Ref<Transform>& muzzle, const char* which) {
 void EnemyRobotShooter::EnemyShoot() { Fire(bulletSpawnPoint, "EnemyShoot"); }
 
 void EnemyRobotShooter::EnemyShoot_Left() {
-    const Ref<Transform>* left = ElementAt(bulletDoubleSpawnPoint, 0, gameObject().name + ": double muzzle");
+    const Ref<Transform>* left =
+        ElementAt(bulletDoubleSpawnPoint, 0, gameObject().name + ": double muzzle");
     Fire(left ? *left : Ref<Transform>(), "EnemyShoot_Left");
 }
 
 void EnemyRobotShooter::EnemyShoot_Right() {
-    const Ref<Transform>* right = ElementAt(bulletDoubleSpawnPoint, 1, gameObject().name + ": double muzzle");
+    const Ref<Transform>* right =
+        ElementAt(bulletDoubleSpawnPoint, 1, gameObject().name + ": double muzzle");
     Fire(right ? *right : Ref<Transform>(), "EnemyShoot_Right");
 }
 

@@ -277,8 +277,12 @@ void CameraSmoothFollow::FadeWhatStandsBetween() {
         for (const RaycastHit& hit :
              Physics::RaycastAll(from, line / length, length, fadeLayers, QueryTriggers::Ignore)) {
             if (!hit.collider) continue;
-            for (MeshRenderer* mesh : hit.collider->transform().root().gameObject().GetComponentsInChildren<MeshRenderer>())
-                if (std::find(between.begin(), between.end(), mesh) == between.end()) between.push_back(mesh);
+            for (MeshRenderer* mesh : hit.collider->transform()
+                                          .root()
+                                          .gameObject()
+                                          .GetComponentsInChildren<MeshRenderer>())
+                if (std::find(between.begin(), between.end(), mesh) == between.end())
+                    between.push_back(mesh);
         }
     }
 

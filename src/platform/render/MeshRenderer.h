@@ -62,6 +62,7 @@ private:
     std::size_t placedIndex_ = 0;  // in its opaque run, or the see-through list
     std::size_t joinedSlot_ = 0;   // in the store's listed meshes
     int repaintSlot_ = -1;         // in the store's repainted meshes, while listed
+    bool poseStale_ = false;       // moved while its move was not taken: posed when placed
     // The next mesh on the same transform (the store follows a transform once).
     MeshRenderer* nextOnTransform_ = nullptr;
     MeshInstance seeThrough_;  // the instance of a see-through mesh (opaque ones live in the store)

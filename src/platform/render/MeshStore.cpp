@@ -62,14 +62,34 @@ void MeshStore::Join(MeshRenderer& mesh) {
     joined_.push_back(&mesh);
     Follow(mesh);
     Repainted(mesh);
+    // Without frames to take them (a run with no window), the moves of meshes made
+    // and destroyed would pile up; they are turned into repaints, which are never
+    // more than the meshes listed.
+    if (moves_.size() > 2 * moves_.followed() + kMovesKept) TakeMovesAsRepaints();
+}
+
+void MeshStore::TakeMovesAsRepaints() {
+    moves_.TakeInto(moved_);
+    for (const Transform* t : moved_)
+        if (t)
+            for (MeshRenderer* mesh = FirstOn(*t); mesh; mesh = mesh->nextOnTransform_) {
+                mesh->poseStale_ = true;
+                Repainted(*mesh);
+            }
 }
 
 void MeshStore::Leave(MeshRenderer& mesh) {
     if (mesh.store_ != this) return;
     Unplace(mesh);
     Unfollow(mesh);
-    if (mesh.repaintSlot_ >= 0) repainted_[static_cast<size_t>(mesh.repaintSlot_)] = nullptr;
+    if (mesh.repaintSlot_ >= 0) {
+        const auto slot = static_cast<size_t>(mesh.repaintSlot_);
+        repainted_[slot] = repainted_.back();
+        repainted_[slot]->repaintSlot_ = mesh.repaintSlot_;
+        repainted_.pop_back();
+    }
     mesh.repaintSlot_ = -1;
+    mesh.poseStale_ = false;
     const size_t at = mesh.joinedSlot_;
     joined_[at] = joined_.back();
     joined_[at]->joinedSlot_ = at;
@@ -102,7 +122,6 @@ void MeshStore::Update() {
         }
     }
     for (MeshRenderer* mesh : repainted_) {
-        if (!mesh) continue;
         mesh->repaintSlot_ = -1;
         Place(*mesh);
         ++patched_;
@@ -144,10 +163,11 @@ void MeshStore::Place(MeshRenderer& mesh) {
         return;
     }
     MeshInstance instance;
-    if (mesh.placed_ != Placed::None)
+    if (mesh.placed_ != Placed::None && !mesh.poseStale_)
         instance = InstanceOf(mesh);
     else
         Pose(instance, mesh.transform());
+    mesh.poseStale_ = false;
     Paint(instance, mesh.material_);
     const int run = to == Placed::Opaque ? RunOf(mesh.shape_, instance) : 0;
     if (to == mesh.placed_ && (to != Placed::Opaque || run == mesh.placedRun_)) {

@@ -67,6 +67,8 @@ public:
     static const MeshInstance& SeeThroughInstance(const MeshRenderer& mesh);
     // The instances the last Update wrote (moved or repainted meshes).
     std::size_t patched() const { return patched_; }
+    // Moves and repaints waiting for the next Update.
+    std::size_t pending() const { return moves_.size() + repainted_.size(); }
 
 private:
     MeshInstance& InstanceOf(MeshRenderer& mesh);
@@ -74,9 +76,12 @@ private:
     void Unplace(MeshRenderer& mesh);
     void Put(MeshRenderer& mesh, MeshPlace to, int run, const MeshInstance& instance);
     void Written(int run, std::size_t at);
+    void TakeMovesAsRepaints();
     void Follow(MeshRenderer& mesh);
     void Unfollow(MeshRenderer& mesh);
     static MeshRenderer* FirstOn(const Transform& t);
+
+    static constexpr std::size_t kMovesKept = 1024;
 
     MoveList moves_{MoveChannel::Render};
     std::vector<Transform*> moved_;

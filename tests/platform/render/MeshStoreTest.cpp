@@ -245,5 +245,27 @@ TEST(MeshStoreTest, AFrameWritesOnlyWhatMovedOrWasRepainted) {
     EXPECT_EQ(DrawRegistry::Get().meshStore.patched(), 0u);
 }
 
+// With no frame drawn (a run without a window), meshes made and destroyed, and
+// standing ones moved, do not pile up in the store; the next frame still shows the
+// scene as it stands.
+TEST(MeshStoreTest, WhatWaitsForAFrameStaysWithinTheMeshesListed) {
+    Level level(20);
+    (void)level.Frame();
+    MeshStore& store = DrawRegistry::Get().meshStore;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<GameObject*> shots;
+        for (int i = 0; i < 200; ++i)
+            shots.push_back(&Level::Solid("Shot", nullptr, PrimitiveShape::Cube,
+                                          {static_cast<float>(i), 1, static_cast<float>(round)},
+                                          {1, 1, 1, 1})
+                                 .gameObject());
+        level.box->transform().SetPosition({0, static_cast<float>(round), 0});
+        for (GameObject* shot : shots) Destroy(shot);
+        level.world.Step();
+    }
+    EXPECT_LT(store.pending(), 2000u);
+    EXPECT_EQ(Gathered(level.Frame()), Expected());
+}
+
 }  // namespace
 }  // namespace rf::test
