@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,13 @@ namespace {
 using namespace rf;
 
 constexpr int kMoving = 100;
+
+// With ROBOTFORMS_BENCH_ITERATIONS=N the gathering runs exactly N iterations, so that
+// counts of instructions (bench/count-instructions) cover the same frames.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
 
 struct Props {
     std::unique_ptr<Engine> engine;
@@ -77,6 +85,10 @@ void BM_PropsPhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PropsPhysicsStep)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("static")
     ->Unit(benchmark::kMicrosecond);
 
+// The measured part of a gathering frame, apart from the level's set-up (which
+// gathers once too), so that bench/count-instructions can count it alone.
+[[gnu::noinline]] void MeasuredGather(SceneBatches& frame) { frame.CollectInto({0, 10, -40}); }
+
 void BM_PropsGather(benchmark::State& state) {
     Props level(static_cast<int>(state.range(0)));
     size_t meshes = 0;
@@ -85,13 +97,19 @@ void BM_PropsGather(benchmark::State& state) {
         state.PauseTiming();
         level.Move();
         state.ResumeTiming();
-        frame.CollectInto({0, 10, -40});
+        MeasuredGather(frame);
         meshes = frame.MeshCount();
     }
     state.counters["meshes"] = static_cast<double>(meshes);
 }
-BENCHMARK(BM_PropsGather)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("static")
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PropsGather)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("static")
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(FixedIterations);
 
 }  // namespace
 

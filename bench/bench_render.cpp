@@ -45,17 +45,19 @@ using namespace rf;
 void BuildBusyLevel() {
     GameObject& ground = SceneKit::Solid("Ground", nullptr, PrimitiveShape::Plane, {0, 0, 0},
                                          {30, 1, 30}, {0.3f, 0.5f, 0.28f, 1.f});
-    auto& grass = ground.GetComponent<MeshRenderer>()->material;
+    Material grass = ground.GetComponent<MeshRenderer>()->material();
     grass.pattern = TexturePattern::Noise;
     grass.patternColor = {0.24f, 0.42f, 0.22f, 1.f};
     grass.textureScale = {12.f, 12.f};
+    ground.GetComponent<MeshRenderer>()->SetMaterial(grass);
     for (float x : {-6.f, 6.f}) {
         GameObject& road = SceneKit::Solid("Road", nullptr, PrimitiveShape::Cube, {x * 2, 0.02f, 0},
                                            {10, 0.04f, 300}, palette::kAsphalt);
-        auto& m = road.GetComponent<MeshRenderer>()->material;
+        Material m = road.GetComponent<MeshRenderer>()->material();
         m.pattern = TexturePattern::Stripes;
         m.patternColor = {0.26f, 0.26f, 0.28f, 1.f};
         m.textureScale = {1.f, 30.f};
+        road.GetComponent<MeshRenderer>()->SetMaterial(m);
     }
     int variant = 0;
     for (int row = -4; row <= 4; ++row)

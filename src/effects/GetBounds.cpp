@@ -19,7 +19,7 @@ struct Box {
 
 // The world box of a renderer: its mesh's corners through its object's transform.
 Box WorldBox(const MeshRenderer& renderer) {
-    const PrimitiveMesh mesh = PrimitiveMesh::Of(renderer.shape);
+    const PrimitiveMesh mesh = PrimitiveMesh::Of(renderer.shape());
     const glm::mat4 toWorld = renderer.transform().localToWorldMatrix();
     Box box{glm::vec3(0.f), glm::vec3(0.f)};
     bool first = true;

@@ -16,7 +16,7 @@ void SpriteChanger::SelectRandomEffect() {
     if (count < 2) {
         LogOnce("SpriteChanger on \"" + gameObject().name + "\": needs two textures, has " +
                 std::to_string(count));
-        if (count == 1 && mat) mat->material.texture = sprites.front();
+        if (count == 1 && mat) mat->SetTexture(sprites.front());
         return;
     }
     int a = 0;
@@ -26,7 +26,8 @@ void SpriteChanger::SelectRandomEffect() {
     } while (std::find(previous.begin(), previous.end(), a) != previous.end() || a == last);
     previous.push_back(a);
     last = a;
-    if (mat) mat->material.texture = sprites[static_cast<size_t>(a)];
+    if (mat)
+        mat->SetTexture(sprites[static_cast<size_t>(a)]);
     else LogOnce("SpriteChanger on \"" + gameObject().name + "\": no material to change");
 }
 

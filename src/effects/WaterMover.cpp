@@ -15,7 +15,7 @@ void WaterMover::Awake() {
 void WaterMover::Update() {
     x += Time::deltaTime() * 0.075f;
     y += Time::deltaTime() * 0.05f;
-    if (Mat) Mat->material.textureOffset = {x, y};
+    if (Mat) Mat->SetTextureOffset({x, y});
 }
 
 }  // namespace rf

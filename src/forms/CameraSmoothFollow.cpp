@@ -302,21 +302,21 @@ void CameraSmoothFollow::FadeWhatStandsBetween() {
         MeshRenderer* mesh = f.renderer.Get();
         if (!mesh) return true;
         if (std::find(between.begin(), between.end(), mesh) != between.end()) return false;
-        mesh->material.color.w = f.alpha;
+        mesh->SetAlpha(f.alpha);
         return true;
     });
     for (MeshRenderer* mesh : between) {
         const bool known = std::any_of(faded_.begin(), faded_.end(),
                                        [&](const Faded& f) { return f.renderer.Get() == mesh; });
         if (known) continue;
-        faded_.push_back({mesh, mesh->material.color.w});
-        mesh->material.color.w = std::min(mesh->material.color.w, fadeAlpha);
+        faded_.push_back({mesh, mesh->material().color.w});
+        mesh->SetAlpha(std::min(mesh->material().color.w, fadeAlpha));
     }
 }
 
 void CameraSmoothFollow::RestoreFaded() {
     for (Faded& f : faded_)
-        if (MeshRenderer* mesh = f.renderer.Get()) mesh->material.color.w = f.alpha;
+        if (MeshRenderer* mesh = f.renderer.Get()) mesh->SetAlpha(f.alpha);
     faded_.clear();
 }
 

@@ -9,9 +9,9 @@ void TankTracksRotator::Start() { TankMass = GetComponent<Rigidbody>(); }
 
 void TankTracksRotator::Update() {
     if (!TankTracks || !TankMass) return;
-    glm::vec2& offset = TankTracks->material.textureOffset;
+    const glm::vec2 offset = TankTracks->material().textureOffset;
     TempOffset = offset.x;
-    offset = {TempOffset - OffsetMultiplier * TankMass->speed(), offset.y};
+    TankTracks->SetTextureOffset({TempOffset - OffsetMultiplier * TankMass->speed(), offset.y});
 }
 
 }  // namespace rf

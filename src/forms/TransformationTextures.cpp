@@ -9,7 +9,7 @@ namespace rf {
 namespace {
 void Paint(GameObject* object, const Material* material) {
     if (!object || !material) return;
-    if (auto* renderer = object->GetComponent<MeshRenderer>()) renderer->material = *material;
+    if (auto* renderer = object->GetComponent<MeshRenderer>()) renderer->SetMaterial(*material);
 }
 }  // namespace
 

@@ -23,7 +23,7 @@ void VehicleSelection::RobotPowers() {
 void VehicleSelection::ShowMaterial() {
     if (!mat) return;
     if (const Material* material = ElementAt(color, vIndex, "VehicleSelection.color"))
-        mat->material = *material;
+        mat->SetMaterial(*material);
 }
 
 }  // namespace rf

@@ -92,7 +92,7 @@ GameObject& Tank(VehicleCamera& camera) {
     AimPoint(at, 1.3f);
     SceneKit::Solid("Tracks", at, Shape::Cube, {0, 0.45f, 0}, {3.f, 0.6f, 4.8f}, kDark)
         .GetComponent<MeshRenderer>()
-        ->material.texture = "tank_tracks";
+        ->SetTexture("tank_tracks");
     // The cannon and the two machine guns sit on the turret; the weapons come with
     // the tank's guns.
     GameObject& cannon = SceneKit::Solid("Cannon", &turret.transform(), Shape::Cylinder,

@@ -29,7 +29,7 @@ constexpr float kConverge = 20.f;
 // A glowing solid: tracers, flashes.
 GameObject& Glow(const char* name, Transform* parent, Shape shape, glm::vec3 at, glm::vec3 scale, glm::vec4 color) {
     GameObject& object = SceneKit::Solid(name, parent, shape, at, scale, color);
-    object.GetComponent<MeshRenderer>()->material.unlit = true;
+    object.GetComponent<MeshRenderer>()->SetUnlit(true);
     return object;
 }
 

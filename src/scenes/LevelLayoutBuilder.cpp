@@ -161,7 +161,7 @@ void Water(Transform* at, const LayoutData& layout) {
         GameObject& surface = SceneKit::Solid(
             "Water", &pond.transform(), Shape::Plane, {0, 0.04f, 0},
             {box.size.x / 10.f, 1.f, box.size.z / 10.f}, glm::vec4(0.2f, 0.45f, 0.75f, 0.9f));
-        surface.GetComponent<MeshRenderer>()->material.texture = "water";
+        surface.GetComponent<MeshRenderer>()->SetTexture("water");
         surface.AddComponent<WaterMover>();
     }
 }

@@ -21,8 +21,8 @@ GameObject& SceneKit::Solid(std::string name, Transform* parent, PrimitiveShape 
     object.transform().SetLocalPosition(localPosition);
     object.transform().SetLocalScale(scale);
     auto& mesh = object.AddComponent<MeshRenderer>();
-    mesh.shape = shape;
-    mesh.material.color = color;
+    mesh.SetShape(shape);
+    mesh.SetColor(color);
     return object;
 }
 

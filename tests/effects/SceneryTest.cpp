@@ -86,7 +86,7 @@ TEST_F(SceneryTest, WaterHasScrolledToThreeQuartersAndAHalfAfterTenSeconds) {
         water.AddComponent<WaterMover>();
     });
     world.Run(10.f, kFrame);
-    const glm::vec2 offset = surface->material.textureOffset;
+    const glm::vec2 offset = surface->material().textureOffset;
     EXPECT_NEAR(offset.x, 0.75f, 1e-3f);
     EXPECT_NEAR(offset.y, 0.5f, 1e-3f);
 }

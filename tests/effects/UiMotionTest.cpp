@@ -222,7 +222,7 @@ TEST(SpriteChangerTest, ShowsEveryTextureOncePerCycleAndNeverTwiceInARow) {
         std::vector<std::string> shown;
         for (int i = 0; i < 6; ++i) {
             changer->gameObject().SetActive(true);
-            shown.push_back(changer->mat->material.texture);
+            shown.push_back(changer->mat->material().texture);
             changer->gameObject().SetActive(false);
         }
         std::map<std::string, int> uses;
@@ -243,7 +243,7 @@ TEST(SpriteChangerTest, WithOneTextureKeepsItAndSaysWhatIsMissing) {
         changer->mat = &prop.AddComponent<MeshRenderer>();
     });
     changer->SelectRandomEffect();
-    EXPECT_EQ(changer->mat->material.texture, "only");
+    EXPECT_EQ(changer->mat->material().texture, "only");
     EXPECT_TRUE(world.Logged("needs two textures"));
 }
 

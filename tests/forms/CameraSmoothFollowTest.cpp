@@ -234,16 +234,16 @@ TEST_F(FollowTest, AnEnemyBetweenIsFadedAndGetsItsColourBack) {
         enemy->layer = 8;
         enemy->transform().SetPosition({0, 2, -4});
         enemy->AddComponent<BoxCollider>().SetSize({3, 3, 1});
-        enemy->AddComponent<MeshRenderer>().material.color = {1, 0, 0, 1};
+        enemy->AddComponent<MeshRenderer>().SetColor({1, 0, 0, 1});
     });
     follow->fadeLayers = 1u << 8;
     world.Run(1.f);
     EXPECT_NEAR(follow->transform().position().z, -8.f, 0.05f);
     auto* mesh = enemy->GetComponent<MeshRenderer>();
-    EXPECT_LT(mesh->material.color.w, 0.5f);
+    EXPECT_LT(mesh->material().color.w, 0.5f);
     enemy->transform().SetPosition({20, 2, -4});
     world.Run(0.1f);
-    EXPECT_EQ(mesh->material.color.w, 1.f);
+    EXPECT_EQ(mesh->material().color.w, 1.f);
 }
 
 // Every mesh of the enemy's body fades, its parts' as well; a part switched off is

@@ -77,7 +77,8 @@ protected:
         bool any = false;
         for (MeshRenderer* mesh : form.GetComponentsInChildren<MeshRenderer>()) {
             // Flat shadows and decals lie on the ground and are no part of the body.
-            if (!mesh->isVisible() || mesh->shape == PrimitiveShape::Quad || mesh->shape == PrimitiveShape::Plane)
+            if (!mesh->isVisible() || mesh->shape() == PrimitiveShape::Quad ||
+                mesh->shape() == PrimitiveShape::Plane)
                 continue;
             for (int corner = 0; corner < 8; ++corner) {
                 const glm::vec3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
@@ -144,7 +145,8 @@ protected:
             // parts' (the barrier above the low edge wall that holds flying forms in
             // has none, though the level it belongs to has many).
             for (MeshRenderer* mesh : hitAt.gameObject().GetComponentsInChildren<MeshRenderer>())
-                if (mesh->isVisible() && mesh->material.color.w >= 1.f && hit.distance < length - 0.5f)
+                if (mesh->isVisible() && mesh->material().color.w >= 1.f &&
+                    hit.distance < length - 0.5f)
                     return Fail(at + "\"" + hitAt.gameObject().name + "\" stands between the camera and " +
                                 form->name + " " + Describe(*camera, low, high));
         }

@@ -138,7 +138,8 @@ TEST_F(FormsInLevelTest, TheTankDrivesAndShowsItsGuns) {
     EXPECT_GT(Flat(Where(tank), start), 4.f);
     // The tracks of the tank's model scroll as it drives.
     for (const char* track : {"TrackLeft", "TrackRight"})
-        EXPECT_NE(Named(track)->GetComponent<MeshRenderer>()->material.textureOffset.x, 0.f) << track;
+        EXPECT_NE(Named(track)->GetComponent<MeshRenderer>()->material().textureOffset.x, 0.f)
+            << track;
     TransformBy("TorvoToRobot");
     EXPECT_FALSE(Shown("GunPanel"));
 }

@@ -212,16 +212,16 @@ protected:
 TEST_F(SkinTest, WithNoSavedRobotTheFirstSkinDressesEveryForm) {
     Build(4);
     EXPECT_EQ(skins->vIndex, 0);
-    EXPECT_EQ(parts[0]->material.color, glm::vec4(0.1f, 0, 0, 1));
-    EXPECT_EQ(parts[1]->material.color, glm::vec4(0, 0.1f, 0, 1));
-    EXPECT_EQ(parts[2]->material.color, glm::vec4(0, 0, 0.1f, 1));
-    EXPECT_EQ(parts[3]->material.color, glm::vec4(0.1f, 0.1f, 0, 1));
+    EXPECT_EQ(parts[0]->material().color, glm::vec4(0.1f, 0, 0, 1));
+    EXPECT_EQ(parts[1]->material().color, glm::vec4(0, 0.1f, 0, 1));
+    EXPECT_EQ(parts[2]->material().color, glm::vec4(0, 0, 0.1f, 1));
+    EXPECT_EQ(parts[3]->material().color, glm::vec4(0.1f, 0.1f, 0, 1));
 }
 
 TEST_F(SkinTest, ASkinPastTheMaterialListsLeavesThePartsAsTheyAreAndSaysSo) {
     world.store().SetInt("VehicleIndex", 3);
     Build(2);
-    for (MeshRenderer* part : parts) EXPECT_EQ(part->material.color, glm::vec4(1.f));
+    for (MeshRenderer* part : parts) EXPECT_EQ(part->material().color, glm::vec4(1.f));
     EXPECT_TRUE(world.Logged("_RobotMaterial: no entry 3"));
 }
 

@@ -147,18 +147,19 @@ TEST_F(DrivingTest, SteersWithTheHorizontalAxisOnlyWhileMoving) {
 TEST_F(DrivingTest, TheTanksTracksScrollByTheMultiplierTimesSpeedEachFrame) {
     GameObject& tracks = GameObject::Create("Tracks", &car->transform());
     auto& renderer = tracks.AddComponent<MeshRenderer>();
-    renderer.material.textureOffset = {0.f, 0.25f};
+    renderer.SetTextureOffset({0.f, 0.25f});
     auto& rotator = car->gameObject().AddComponent<TankTracksRotator>();
     rotator.TankTracks = &renderer;
     rotator.OffsetMultiplier = 0.01f;
     world.Step(0.02f);
     world.Step(0.05f);
-    EXPECT_NEAR(renderer.material.textureOffset.x, 0.f, 1e-3f) << "a standing tank's tracks stand";
+    EXPECT_NEAR(renderer.material().textureOffset.x, 0.f, 1e-3f)
+        << "a standing tank's tracks stand";
     body->SetVelocity({0, 0, 10.f});
-    const float before = renderer.material.textureOffset.x;
+    const float before = renderer.material().textureOffset.x;
     world.Step(0.001f);  // no physics step: the speed stays 10
-    EXPECT_NEAR(renderer.material.textureOffset.x, before - 0.1f, 2e-3f);
-    EXPECT_EQ(renderer.material.textureOffset.y, 0.25f);
+    EXPECT_NEAR(renderer.material().textureOffset.x, before - 0.1f, 2e-3f);
+    EXPECT_EQ(renderer.material().textureOffset.y, 0.25f);
 }
 
 TEST_F(DrivingTest, TheShadowLiesFlatAndTurnsWithTheHeading) {

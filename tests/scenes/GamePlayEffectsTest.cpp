@@ -188,7 +188,7 @@ TEST_F(GamePlayEffectsTest, WaterScrollsTheSkyTurnsAndWrecksAreClearedInTime) {
     world.Run(10.f, kFrame);
     // Level 1's first pond.
     GameObject* water = &Named("Pond_1")->transform().Find("Water")->gameObject();
-    const glm::vec2 offset = water->GetComponent<MeshRenderer>()->material.textureOffset;
+    const glm::vec2 offset = water->GetComponent<MeshRenderer>()->material().textureOffset;
     EXPECT_NEAR(offset.x, 0.75f, 0.01f);
     EXPECT_NEAR(offset.y, 0.5f, 0.01f);
     EXPECT_GT(RenderSettings::skybox().GetFloat("_Rotation"), 10.f);

@@ -71,7 +71,7 @@ TEST(ModelsTest, EveryModelHasItsMovingPartsAsNamedChildren) {
 std::vector<glm::vec4> Colours(GameObject& model) {
     std::vector<glm::vec4> out;
     for (MeshRenderer* m : model.GetComponentsInChildren<MeshRenderer>(true))
-        out.push_back(m->material.color);
+        out.push_back(m->material().color);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/ActiveSet.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshStore.h"
 
 namespace rf {
 
@@ -16,6 +17,8 @@ public:
     static DrawRegistry& Get();
 
     ActiveSet<MeshRenderer> meshes;
+    // The visible meshes' instances as the frame draws them, kept up to date.
+    MeshStore meshStore;
     ActiveSet<ParticleSystem> particles;
     ActiveSet<BlobShadow> shadows;
 };

@@ -8,7 +8,10 @@
 #include "platform/physics/DebugLines.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/AutoRenderScale.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/GlFrameTargets.h"
+#include "platform/render/GlInstanceRuns.h"
 #include "platform/render/GlMeshes.h"
 #include "platform/render/MeshDraws.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -88,18 +91,14 @@ struct GlRenderer::Impl {
     std::array<std::array<GpuMesh, PrimitiveMesh::kDetailLevels>, kShapeCount> meshes{};
     std::vector<MeshInstance> drawInstances;
     std::vector<MeshDraw> draws;
+    GlInstanceRuns runs;
+    std::vector<MeshInstance> merged;
+    std::vector<MeshBatch> one;
     bool floorShading = false;
     DetailView detailView;
-    // The picture is drawn multisampled (when the driver can) and resolved into a
-    // plain one, which is copied to the window and read for screenshots.
-    GlPicture drawn, resolved;
-    GlPicture scaled;  // the 3D view below the window's size (render scale under 1)
-    int scaledWidth = 0, scaledHeight = 0;
+    GlFrameTargets targets;
     AutoRenderScale autoScale;
     std::chrono::steady_clock::time_point lastRender{};
-    int samples = 0;
-    int width = 0, height = 0;
-    bool hasFrame = false;
     bool saidNoCamera = false;
     std::unique_ptr<UiPainter> ui;
     SceneBatches frame;
@@ -107,7 +106,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         ui.reset();
-        DropTargets();
+        targets.Drop();
         for (auto& levels : meshes)
             for (GpuMesh& m : levels) {
                 if (!m.vao) continue;
@@ -123,46 +122,6 @@ struct GlRenderer::Impl {
             if (p->id) glDeleteProgram(p->id);
         for (const Program& p : mesh)
             if (p.id) glDeleteProgram(p.id);
-    }
-
-    void DropTargets() {
-        GlPicture::Drop(drawn);
-        GlPicture::Drop(resolved);
-        GlPicture::Drop(scaled);
-        hasFrame = false;
-    }
-
-    bool EnsureTargets(int w, int h) {
-        if (resolved.framebuffer && w == width && h == height) return true;
-        DropTargets();
-        width = w;
-        height = h;
-        const bool multisampled = samples > 1;
-        if (multisampled && !GlPicture::Make(drawn, samples, true, w, h)) {
-            Log::Warning("window: no multisampled picture; drawing without smoothing");
-            GlPicture::Drop(drawn);
-            samples = 0;
-        }
-        // Its own depth even when multisampled: the interface's minimap is drawn into it
-        // when the 3D view is scaled.
-        if (!GlPicture::Make(resolved, 0, true, w, h)) {
-            Log::Error("window: no offscreen picture of {} x {} pixels", w, h);
-            DropTargets();
-            return false;
-        }
-        return true;
-    }
-
-    GLuint DrawTarget() const { return samples > 1 ? drawn.framebuffer : resolved.framebuffer; }
-
-    bool EnsureScaled(int w, int h) {
-        if (scaled.framebuffer && w == scaledWidth && h == scaledHeight) return true;
-        GlPicture::Drop(scaled);
-        scaledWidth = w;
-        scaledHeight = h;
-        if (GlPicture::Make(scaled, 0, true, w, h)) return true;
-        GlPicture::Drop(scaled);
-        return false;
     }
 
     // The render scale of this frame: the setting, or the automatic one.
@@ -243,44 +202,72 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    // `split`: opaque solids, drawn by level of detail with their back faces culled.
+    // `split`: opaque solids, drawn by level of detail with their back faces culled;
+    // the runs of shapes without levels of detail straight from their kept buffers.
     void DrawBatches(const std::vector<MeshBatch>& batches, bool split) {
+        GLuint current = 0;
+        for (size_t i = 0; split && i < batches.size();) {
+            const MeshBatch& b = batches[i];
+            if (GlInstanceRuns::Kept(b)) {
+                Draw({b.shape, 0, MeshDraws::Closed(b.shape), MeshStore::MirroredRun(b.run),
+                      MeshStore::PatternedRun(b.run), 0, b.instances.size()},
+                     runs.BufferOf(b.run), current);
+                ++i;
+                continue;
+            }
+            // A round shape's runs as one batch, planned by the eye's distance.
+            merged.clear();
+            for (; i < batches.size() && batches[i].shape == b.shape &&
+                   !GlInstanceRuns::Kept(batches[i]);
+                 ++i)
+                merged.insert(merged.end(), batches[i].instances.begin(),
+                              batches[i].instances.end());
+            one.assign(1, MeshBatch{b.shape, merged});
+            DrawPlanned(one, true, current);
+        }
+        if (!split) DrawPlanned(batches, false, current);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+
+    void DrawPlanned(const std::vector<MeshBatch>& batches, bool split, GLuint& current) {
         MeshDraws::Plan(batches, split, detailView, drawInstances, draws);
         if (drawInstances.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(drawInstances.size() * sizeof(MeshInstance)),
                      drawInstances.data(), GL_STREAM_DRAW);
-        GLuint current = 0;
-        for (const MeshDraw& d : draws) {
-            const Program& program = SolidProgram(d);
-            if (program.id != current) {
-                glUseProgram(program.id);
-                current = program.id;
-            }
-            const auto& levels = meshes[static_cast<size_t>(d.shape)];
-            const GpuMesh& gpu = levels[static_cast<size_t>(d.detail)].vao ? levels[static_cast<size_t>(d.detail)]
-                                                                           : levels[0];
-            if (d.culled) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-                // The view's flip of one axis makes the meshes' outside faces wind
-                // counter-clockwise on screen; a mirrored solid's wind the other way.
-                glFrontFace(d.mirrored ? GL_CW : GL_CCW);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            PointInstances(d.first);
-            if (program.uvSize >= 0) glUniform1f(program.uvSize, UvSize(d.shape));
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(d.count));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<size_t>(gpu.count / 3) * d.count;
+        for (const MeshDraw& d : draws) Draw(d, instanceBuffer, current);
+    }
+
+    // One instanced draw of `d`'s instances, which lie in `buffer` from `d.first` on.
+    void Draw(const MeshDraw& d, GLuint buffer, GLuint& current) {
+        const Program& program = SolidProgram(d);
+        if (program.id != current) {
+            glUseProgram(program.id);
+            current = program.id;
         }
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        const auto& levels = meshes[static_cast<size_t>(d.shape)];
+        const GpuMesh& gpu = levels[static_cast<size_t>(d.detail)].vao
+                                 ? levels[static_cast<size_t>(d.detail)]
+                                 : levels[0];
+        if (d.culled) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            // The view's flip of one axis makes the meshes' outside faces wind
+            // counter-clockwise on screen; a mirrored solid's wind the other way.
+            glFrontFace(d.mirrored ? GL_CW : GL_CCW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        PointInstances(d.first);
+        if (program.uvSize >= 0) glUniform1f(program.uvSize, UvSize(d.shape));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.count));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<size_t>(gpu.count / 3) * d.count;
     }
 
     void DrawSprites(const View& v, const std::vector<SpriteInstance>& sprites, bool flat,
@@ -349,6 +336,7 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
 
         frame.CollectInto(v.eye);
+        runs.Sync(DrawRegistry::Get().meshStore);
         SetLights(v, kFogFar);
         DrawBatches(frame.opaque, true);
         if (settings.drawSky) DrawSky(v);
@@ -403,7 +391,7 @@ struct GlRenderer::Impl {
         DrawBatches(frame.opaque, true);
         detailView = near;
         glDisable(GL_DEPTH_TEST);
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, targets.width, targets.height);
     }
 
     std::vector<UiDrawItem> DebugOverlay(const std::vector<std::string>& text) const {
@@ -498,7 +486,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    impl->samples = std::min(static_cast<int>(maxSamples), kSamples);
+    impl->targets.samples = std::min(static_cast<int>(maxSamples), kSamples);
     // A renderer that draws on the processor pays for every sample of every pixel:
     // there the picture is drawn without smoothing, at a quarter of the cost.
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -506,7 +494,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlProfile profile) {
     if (renderer.find("llvmpipe") != std::string::npos ||
         renderer.find("softpipe") != std::string::npos ||
         renderer.find("Software") != std::string::npos)
-        impl->samples = 0;
+        impl->targets.samples = 0;
     impl->ui = UiPainter::Create(ImGuiGlslVersion(profile));
     if (!impl->ui) return nullptr;
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
@@ -524,7 +512,7 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     Impl& r = *impl_;
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!r.EnsureTargets(width, height)) return;
+    if (!r.targets.Ensure(width, height)) return;
     if (renderScale < 0.f) {
         Engine* engine = Engine::CurrentOrNull();
         renderScale = engine ? std::max(0.f, engine->store().GetFloat("RenderScale", 0.f)) : 0.f;
@@ -533,7 +521,7 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     float scale = r.Scale(renderScale);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool scaled = (sw < width || sh < height) && r.EnsureScaled(sw, sh);
+    const bool scaled = (sw < width || sh < height) && r.targets.EnsureScaled(sw, sh);
     if (!scaled) scale = 1.f;
     r.stats = {};
     r.stats.renderScale = scale;
@@ -542,13 +530,13 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     // The 3D view, then the interface over it at the window's size: into the
     // (multisampled) picture, or, scaled, into its own picture stretched onto the
     // plain one.
-    const GLuint uiTarget = scaled ? r.resolved.framebuffer : r.DrawTarget();
+    const GLuint uiTarget = scaled ? r.targets.resolved.framebuffer : r.targets.DrawTarget();
     if (scaled) {
-        glBindFramebuffer(GL_FRAMEBUFFER, r.scaled.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.targets.scaled.framebuffer);
         glViewport(0, 0, sw, sh);
         r.DrawScene(view, debugView);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scaled.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolved.framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.targets.scaled.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.targets.resolved.framebuffer);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, uiTarget);
@@ -562,44 +550,22 @@ void GlRenderer::Render(int width, int height, std::optional<glm::vec2> pointer)
     r.ui->Paint(items, width, height, [&](const UiDrawItem& item, int x, int y, int w, int h) {
         r.DrawMapView(item, x, y, w, h);
     });
-    r.hasFrame = true;
+    r.targets.hasFrame = true;
 
-    if (r.samples > 1 && !scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.drawn.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolved.framebuffer);
+    if (r.targets.samples > 1 && !scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.targets.drawn.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.targets.resolved.framebuffer);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.resolved.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.targets.resolved.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int& width, int& height) const {
-    const Impl& r = *impl_;
-    width = height = 0;
-    if (!r.hasFrame) return {};
-    // RGBA is the one format OpenGL ES is sure to read.
-    std::vector<unsigned char> rgba(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) *
-                                    4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.resolved.framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL's rows run bottom-up; pictures' top-down.
-    std::vector<unsigned char> rgb(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) *
-                                   3);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const size_t from = (static_cast<size_t>(y) * r.width + x) * 4;
-            const size_t to = (static_cast<size_t>(r.height - 1 - y) * r.width + x) * 3;
-            std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(from), 3,
-                        rgb.begin() + static_cast<std::ptrdiff_t>(to));
-        }
-    width = r.width;
-    height = r.height;
-    return rgb;
+    return impl_->targets.ReadRgb(width, height);
 }
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) const {

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <span>
 #include <vector>
 
 namespace rf {
@@ -23,10 +24,13 @@ struct MeshInstance {
     glm::vec4 params{0.f};             // pattern, unlit (0 or 1)
 };
 
-// Solids of one shape drawn with one call.
+// Solids of one shape drawn with one call. The instances belong to whoever gathered
+// them (the opaque ones to the renderer's MeshStore, kept from frame to frame) and
+// stay valid until the next gathering.
 struct MeshBatch {
     PrimitiveShape shape = PrimitiveShape::Cube;
-    std::vector<MeshInstance> instances;
+    std::span<const MeshInstance> instances;
+    int run = -1;  // the MeshStore run it is, or -1 for instances gathered into a copy
 };
 
 // A camera-facing soft disc (a particle), or one lying flat on the ground (a shadow).
@@ -37,7 +41,8 @@ struct SpriteInstance {
 
 // What one frame of the loaded scenes draws, gathered without touching OpenGL and
 // grouped so that the number of draw calls follows the number of kinds of thing,
-// not the number of things: opaque solids by shape; see-through solids back to
+// not the number of things: opaque solids by shape (a batch for each of the shape's
+// runs: with or without a pattern, mirrored or not); see-through solids back to
 // front, consecutive ones of a shape together; every particle of every system in
 // one batch; every blob shadow in one batch.
 struct SceneBatches {
@@ -48,7 +53,9 @@ struct SceneBatches {
 
     static SceneBatches Collect(glm::vec3 eye);
     // The same into this frame's lists, which keep their storage from the last frame
-    // (a renderer gathers every frame into the same batches).
+    // (a renderer gathers every frame into the same batches). The opaque solids are
+    // the MeshStore's kept lists, brought up to date for the meshes that moved or
+    // were repainted; only the see-through ones are put in order and copied.
     void CollectInto(glm::vec3 eye);
     // Draw calls of the scene: the sky, the batches, and a call each for particles
     // and shadows when there are any.
@@ -56,8 +63,13 @@ struct SceneBatches {
     size_t MeshCount() const;
 
 private:
-    // The opaque lists of the shapes not drawn last frame, kept for their storage.
-    std::vector<std::vector<MeshInstance>> spare_;
+    struct Far {
+        float distance;
+        PrimitiveShape shape;
+        const MeshInstance* instance;
+    };
+    std::vector<Far> far_;
+    std::vector<MeshInstance> seeThroughInstances_;
 };
 
 }  // namespace rf

@@ -27,12 +27,20 @@ GameObject& Joint(const char* name, Transform* parent, glm::vec3 position) {
     return joint;
 }
 
-Material& MaterialOf(GameObject& part) { return part.GetComponent<MeshRenderer>()->material; }
+void SetPattern(GameObject& part, TexturePattern pattern, glm::vec4 patternColor,
+                glm::vec2 textureScale) {
+    MeshRenderer& mesh = *part.GetComponent<MeshRenderer>();
+    Material m = mesh.material();
+    m.pattern = pattern;
+    m.patternColor = patternColor;
+    m.textureScale = textureScale;
+    mesh.SetMaterial(m);
+}
 
 GameObject& Light(const char* name, Transform* parent, PrimitiveShape shape, glm::vec3 position,
                   glm::vec3 scale, glm::vec4 color) {
     GameObject& part = Part(name, parent, shape, position, scale, color);
-    MaterialOf(part).unlit = true;
+    part.GetComponent<MeshRenderer>()->SetUnlit(true);
     return part;
 }
 

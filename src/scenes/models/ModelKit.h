@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/Material.h"
 #include "platform/render/PrimitiveShape.h"
 
 #include <glm/glm.hpp>
@@ -18,7 +19,9 @@ GameObject& Root(Transform* parent, float shadowRadius);
 GameObject& Part(const char* name, Transform* parent, PrimitiveShape shape, glm::vec3 position,
                  glm::vec3 scale, glm::vec4 color);
 GameObject& Joint(const char* name, Transform* parent, glm::vec3 position);
-Material& MaterialOf(GameObject& part);
+// Paints a pattern over the part's colour.
+void SetPattern(GameObject& part, TexturePattern pattern, glm::vec4 patternColor,
+                glm::vec2 textureScale);
 // A glowing part: shown in its colour whatever the light.
 GameObject& Light(const char* name, Transform* parent, PrimitiveShape shape, glm::vec3 position,
                   glm::vec3 scale, glm::vec4 color);

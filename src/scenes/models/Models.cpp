@@ -99,8 +99,8 @@ void SetRobotSkin(GameObject& root, int skin) {
     const glm::vec4 paint = Skin(skin);
     for (MeshRenderer* mesh : root.GetComponentsInChildren<MeshRenderer>(true))
         for (const glm::vec4& any : palette::kSkins)
-            if (mesh->material.color == any) {
-                mesh->material.color = paint;
+            if (mesh->material().color == any) {
+                mesh->SetColor(paint);
                 break;
             }
 }
@@ -156,10 +156,7 @@ GameObject& BuildTankModel(Transform* parent, int skin) {
         const float x = side[5] == 'L' ? -1.45f : 1.45f;
         GameObject& track = Part(side, at, Shape::Cube, {x, 0.5f, 0}, {0.6f, 0.9f, 4.8f},
                                  palette::kTyre);
-        Material& m = MaterialOf(track);
-        m.pattern = TexturePattern::Stripes;
-        m.patternColor = {0.3f, 0.3f, 0.32f, 1.f};
-        m.textureScale = {3.f, 1.f};
+        SetPattern(track, TexturePattern::Stripes, {0.3f, 0.3f, 0.32f, 1.f}, {3.f, 1.f});
     }
     GameObject& turret = Joint("Turret", at, {0, 1.3f, -0.2f});
     Part("Dome", &turret.transform(), Shape::Cube, {0, 0.25f, 0}, {1.8f, 0.55f, 2.f}, paint);
@@ -250,10 +247,7 @@ GameObject& BuildBusModel(Transform* parent) {
     Part("Body", at, Shape::Cube, {0, 1.75f, 0}, {2.6f, 2.6f, 9.f}, yellow);
     GameObject& windows =
         Part("Windows", at, Shape::Cube, {0, 2.35f, -0.3f}, {2.64f, 0.9f, 7.6f}, palette::kGlass);
-    Material& glass = MaterialOf(windows);
-    glass.pattern = TexturePattern::Stripes;
-    glass.patternColor = yellow;
-    glass.textureScale = {1.f, 1.f};
+    SetPattern(windows, TexturePattern::Stripes, yellow, {1.f, 1.f});
     Part("Windscreen", at, Shape::Cube, {0, 2.2f, 4.51f}, {2.3f, 1.2f, 0.04f}, palette::kGlass);
     Part("Bumper", at, Shape::Cube, {0, 0.55f, 4.55f}, {2.5f, 0.3f, 0.15f}, palette::kJoint);
     Part("Stripe", at, Shape::Cube, {0, 1.3f, 0}, {2.62f, 0.15f, 9.02f}, palette::kJoint);

@@ -146,10 +146,8 @@ GameObject& BuildBuildingModel(Transform* parent, float width, float height, flo
     GameObject& body =
         Part("Walls", at, Shape::Cube, {0, height / 2, 0}, {width, height, depth}, wall);
     // Windows: a checker of panes and wall (or tall window bands), a pane every 1.5 m.
-    Material& m = MaterialOf(body);
-    m.pattern = variant % 2 ? TexturePattern::Checker : TexturePattern::Stripes;
-    m.patternColor = palette::kWindow;
-    m.textureScale = {std::max(width, depth) / 12.f, height / 12.f};
+    SetPattern(body, variant % 2 ? TexturePattern::Checker : TexturePattern::Stripes,
+               palette::kWindow, {std::max(width, depth) / 12.f, height / 12.f});
     Part("Roof", at, Shape::Cube, {0, height + 0.2f, 0}, {width + 0.4f, 0.4f, depth + 0.4f},
          palette::kRoof);
     Part("Door", at, Shape::Cube, {0, 1.3f, depth / 2 + 0.02f}, {2.f, 2.6f, 0.1f},
@@ -176,10 +174,7 @@ GameObject& BuildPropModel(Transform* parent, int kind) {
         {
             GameObject& box = Part("Crate", at, Shape::Cube, {0, 0.6f, 0}, glm::vec3(1.2f),
                                    {0.65f, 0.45f, 0.25f, 1.f});
-            Material& m = MaterialOf(box);
-            m.pattern = TexturePattern::Stripes;
-            m.patternColor = {0.5f, 0.33f, 0.17f, 1.f};
-            m.textureScale = {0.5f, 1.f};
+            SetPattern(box, TexturePattern::Stripes, {0.5f, 0.33f, 0.17f, 1.f}, {0.5f, 1.f});
             break;
         }
         case 3:  // traffic cone

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace rf::test {
 namespace {
 
@@ -59,9 +61,11 @@ TEST(MeshDrawsTest, LowerDetailsHaveFewerTriangles) {
 // Opaque batches come apart by detail and by mirror, every instance drawn once;
 // see-through batches keep their back-to-front order in one draw each.
 TEST(MeshDrawsTest, PlansEachInstanceOnceInDrawsOfOneDetailAndTurn) {
-    MeshBatch balls{PrimitiveShape::Sphere,
-                    {At({0, 0, 5}), At({0, 0, 100}), At({0, 0, 6}, {-1, 1, 1}), At({0, 0, 40})}};
-    MeshBatch planes{PrimitiveShape::Plane, {At({0, 0, 100}, {-1, 1, 1})}};
+    const std::vector<MeshInstance> ballList{At({0, 0, 5}), At({0, 0, 100}),
+                                             At({0, 0, 6}, {-1, 1, 1}), At({0, 0, 40})};
+    const std::vector<MeshInstance> planeList{At({0, 0, 100}, {-1, 1, 1})};
+    const MeshBatch balls{PrimitiveShape::Sphere, ballList};
+    const MeshBatch planes{PrimitiveShape::Plane, planeList};
     std::vector<MeshInstance> instances;
     std::vector<MeshDraw> draws;
     MeshDraws::Plan({balls, planes}, true, kView, instances, draws);
@@ -97,7 +101,8 @@ TEST(MeshDrawsTest, PlansEachInstanceOnceInDrawsOfOneDetailAndTurn) {
 TEST(MeshDrawsTest, PatternedSolidsAreDrawnApartFromPlainOnes) {
     MeshInstance striped = At({0, 0, 7});
     striped.params.x = static_cast<float>(TexturePattern::Stripes);
-    MeshBatch boxes{PrimitiveShape::Cube, {At({0, 0, 5}), striped, At({0, 0, 9})}};
+    const std::vector<MeshInstance> boxList{At({0, 0, 5}), striped, At({0, 0, 9})};
+    const MeshBatch boxes{PrimitiveShape::Cube, boxList};
     std::vector<MeshInstance> instances;
     std::vector<MeshDraw> draws;
     MeshDraws::Plan({boxes}, true, kView, instances, draws);
