@@ -256,26 +256,26 @@ TEST_F(FollowTest, AnEnemyBetweenFadesEveryShownPart) {
         enemy->layer = 8;
         enemy->transform().SetPosition({0, 2, -4});
         enemy->AddComponent<BoxCollider>().SetSize({3, 3, 1});
-        enemy->AddComponent<MeshRenderer>().material.color = {1, 0, 0, 0.8f};
+        enemy->AddComponent<MeshRenderer>().SetColor({1, 0, 0, 0.8f});
         arm = &GameObject::Create("Arm", &enemy->transform()).AddComponent<MeshRenderer>();
-        arm->material.color = {0, 1, 0, 0.6f};
+        arm->SetColor({0, 1, 0, 0.6f});
         GameObject& off = GameObject::Create("Off", &enemy->transform());
         hidden = &off.AddComponent<MeshRenderer>();
-        hidden->material.color = {0, 0, 1, 0.9f};
+        hidden->SetColor({0, 0, 1, 0.9f});
         off.SetActive(false);
     });
     follow->fadeLayers = 1u << 8;
     world.Run(1.f);
     auto* body = enemy->GetComponent<MeshRenderer>();
-    EXPECT_LT(body->material.color.w, 0.5f);
-    EXPECT_LT(arm->material.color.w, 0.5f);
-    EXPECT_EQ(hidden->material.color.w, 0.9f);
+    EXPECT_LT(body->material().color.w, 0.5f);
+    EXPECT_LT(arm->material().color.w, 0.5f);
+    EXPECT_EQ(hidden->material().color.w, 0.9f);
     enemy->transform().SetPosition({20, 2, -4});
     world.Run(0.1f);
     // Each gets back its own colour.
-    EXPECT_EQ(body->material.color.w, 0.8f);
-    EXPECT_EQ(arm->material.color.w, 0.6f);
-    EXPECT_EQ(hidden->material.color.w, 0.9f);
+    EXPECT_EQ(body->material().color.w, 0.8f);
+    EXPECT_EQ(arm->material().color.w, 0.6f);
+    EXPECT_EQ(hidden->material().color.w, 0.9f);
 }
 
 }  // namespace
