@@ -80,7 +80,9 @@ private:
     // the walk: no virtual call per component.
     template <typename T, int Pass>
     static void RunPassOf(Component* const* list, std::size_t count) {
+        constexpr std::size_t kAhead = 8;  // components asked for before they are reached
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count && list[i + kAhead]) __builtin_prefetch(list[i + kAhead]);
             Component* c = list[i];  // read each time: a call may empty a later place
             if (!c || !c->live_) continue;
             T* self = static_cast<T*>(c);
