@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct Timer : WheelNode {
 struct Pace {
     std::string name;
     std::vector<std::uint64_t> steps;  // taken in turn, over and over
+    friend void PrintTo(const Pace& pace, std::ostream* out) { *out << pace.name; }
 };
 
 class TimingWheelTest : public ::testing::TestWithParam<Pace> {};
