@@ -6,6 +6,9 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 
+#include <array>
+#include <vector>
+
 namespace rf {
 
 void ComponentDelete::operator()(Component* component) const {
@@ -20,6 +23,13 @@ void ComponentDelete::operator()(Component* component) const {
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
+
+PassRunner* Component::RunnersOf(std::uint32_t poolId) {
+    // Never destroyed, as the pools are not.
+    static auto& runners = *new std::vector<std::array<PassRunner, 3>>();
+    if (runners.size() <= poolId) runners.resize(poolId + 1, {nullptr, nullptr, nullptr});
+    return runners[poolId].data();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;

@@ -5,6 +5,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,6 +18,10 @@ class Transform;
 class Collider;
 class ComponentPool;
 struct Collision;
+
+// One pass (Update, FixedUpdate or LateUpdate) over a list of components of one
+// class, skipping empty places and components not active and enabled.
+using PassRunner = void (*)(Component* const* list, std::size_t count);
 
 // Ends a component and gives its storage back to its class's pool (see AddComponent).
 struct ComponentDelete {
@@ -68,6 +74,29 @@ private:
     friend class GameObject;
     friend class Engine;
     friend struct ComponentDelete;
+
+    // The pass over the components of class T. Every component of a class pool is
+    // exactly of that class, so its own function is called directly and inlined into
+    // the walk: no virtual call per component.
+    template <typename T, int Pass>
+    static void RunPassOf(Component* const* list, std::size_t count) {
+        constexpr std::size_t kAhead = 8;  // components asked for before they are reached
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count && list[i + kAhead]) __builtin_prefetch(list[i + kAhead]);
+            Component* c = list[i];  // read each time: a call may empty a later place
+            if (!c || !c->live_) continue;
+            T* self = static_cast<T*>(c);
+            if constexpr (Pass == 0)
+                self->T::Update();
+            else if constexpr (Pass == 1)
+                self->T::FixedUpdate();
+            else
+                self->T::LateUpdate();
+        }
+    }
+    // The runners of each class pool, by pool id, noted as the class's components are
+    // added (none for a pass the class does not take part in).
+    static PassRunner* RunnersOf(std::uint32_t poolId);
 
     GameObject* gameObject_ = nullptr;
     ComponentPool* pool_ = nullptr;  // where its storage came from; none for the transform

@@ -1,6 +1,7 @@
 #include "platform/core/ComponentPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,10 +31,17 @@ void ComponentPool::AlignedDelete::operator()(std::byte* p) const {
     ::operator delete(p, std::align_val_t{align});
 }
 
+std::size_t ComponentPool::SlotSizeFor(std::size_t size, std::size_t align) {
+    // Chunks begin on a cache line. A slot of up to a line is a power of two, so that
+    // none straddles two lines: the update pass then reads one line per component.
+    size = std::max(size, sizeof(FreeSlot));
+    if (size <= kLine) return std::max(std::bit_ceil(size), align);
+    return (size + align - 1) / align * align;
+}
+
 ComponentPool::ComponentPool(std::size_t size, std::size_t align)
-    : slotSize_((std::max(size, sizeof(FreeSlot)) + std::max(align, alignof(FreeSlot)) - 1) /
-                std::max(align, alignof(FreeSlot)) * std::max(align, alignof(FreeSlot))),
-      align_(std::max(align, alignof(FreeSlot))),
+    : slotSize_(SlotSizeFor(size, std::max(align, alignof(FreeSlot)))),
+      align_(std::max({align, alignof(FreeSlot), kLine})),
       perChunk_(std::max(kMinimumPerChunk, kChunkBytes / slotSize_)),
       id_(g_nextPoolId++) {}
 

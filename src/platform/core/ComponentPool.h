@@ -44,6 +44,9 @@ public:
     static ComponentPool* ForSize(std::size_t bytes);
 
 private:
+    static constexpr std::size_t kLine = 64;
+    static std::size_t SlotSizeFor(std::size_t size, std::size_t align);
+
     struct FreeSlot {
         FreeSlot* next;
     };

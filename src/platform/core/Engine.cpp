@@ -90,6 +90,13 @@ void Engine::RunFrame(double realDelta) {
     };
     const Wall::time_point frameStart = Wall::now();
     FrameTimings spent;
+    // A phase with nothing in it reads no clock: a reading costs tens of nanoseconds,
+    // as much as the engine's own work in a frame of a quiet scene.
+    auto anySystem = [this] {
+        for (Scene* scene : {persistentScene_.get(), activeScene_.get()})
+            if (scene && !scene->systems_.empty()) return true;
+        return false;
+    };
     TimeState& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(realDelta);
@@ -114,9 +121,11 @@ void Engine::RunFrame(double realDelta) {
                     t.fixedTime += t.fixedDeltaTime;
                     t.inFixedStep = true;
                     RunPass(kFixedUpdate);
-                    const Wall::time_point physicsStart = Wall::now();
-                    ForEachSystem([&](SceneSystem& s) { s.FixedStep(t.fixedDeltaTime); });
-                    spent.physics += since(physicsStart);
+                    if (anySystem()) {
+                        const Wall::time_point physicsStart = Wall::now();
+                        ForEachSystem([&](SceneSystem& s) { s.FixedStep(t.fixedDeltaTime); });
+                        spent.physics += since(physicsStart);
+                    }
                     RunServices(phase, services);
                     routines_.Resume(RoutinePhase::FixedStep, t.frameCount, t.time, clock_->Now());
                     t.inFixedStep = false;
@@ -135,6 +144,7 @@ void Engine::RunFrame(double realDelta) {
                 RunDelayedDestroys();
                 break;
             case FramePhase::Navigation: {
+                if (!anySystem() && services == 0) break;
                 const Wall::time_point navigationStart = Wall::now();
                 RunServices(phase, services);
                 ForEachSystem([&](SceneSystem& s) { s.AfterUpdate(t.deltaTime); });
@@ -151,6 +161,7 @@ void Engine::RunFrame(double realDelta) {
                 break;
             case FramePhase::Render:
             case FramePhase::Audio: {
+                if (services == 0) break;
                 const Wall::time_point renderStart = Wall::now();
                 RunServices(phase, services);
                 spent.render += since(renderStart);
@@ -203,6 +214,7 @@ Engine::ClassPass& Engine::ClassPassOf(int pass, const Component& c) {
     if (index[id] < 0) {
         index[id] = static_cast<int>(classPasses_[pass].size());
         classPasses_[pass].emplace_back();
+        if (c.pool_) classPasses_[pass].back().run = Component::RunnersOf(c.pool_->id())[pass];
     }
     return classPasses_[pass][static_cast<size_t>(index[id])];
 }
@@ -215,6 +227,10 @@ void Engine::RunPass(Pass pass) {
     for (size_t k = 0; k < classes.size(); ++k) {
         Component* const* list = classes[k].list.data();
         const size_t count = classes[k].list.size();
+        if (classes[k].run) {
+            classes[k].run(list, count);
+            continue;
+        }
         for (size_t i = 0; i < count; ++i) {
             Component* c = list[i];
             if (!c || !c->live_) continue;

@@ -215,6 +215,7 @@ private:
     struct ClassPass {
         std::vector<Component*> list;
         size_t holes = 0;
+        PassRunner run = nullptr;  // the class's own walk; null: virtual calls
     };
     ClassPass& ClassPassOf(int pass, const Component& c);
     std::vector<ClassPass> classPasses_[kPassCount];

@@ -73,8 +73,8 @@ void Engine::Retire(Component& c) {
         c.OnDisable();
     }
     if (c.awoken_) c.OnDestroy();
-    // Its delayed calls stay queued and are skipped when due: the scheduler sees the
-    // owner gone, so nothing needs walking here.
+    // Its delayed calls go now (through its own list of them), and its routines.
+    scheduler_.Cancel(c);
     routines_.StopAllOf(c);
     for (int pass = 0; pass < kPassCount; ++pass) {
         const int slot = c.passSlot_[pass];
@@ -108,7 +108,7 @@ void Engine::DestroyNow(GameObject& object) {
     object.destroyQueued_ = true;
     for (auto& c : object.components_) Retire(*c);
     routines_.StopAllOn(object);
-    object.transform_->SetParent(nullptr, true);
+    object.transform_->DetachToEnd();
     std::unique_ptr<GameObject> owned = object.scene_->Release(object);
     owned.reset();
 }

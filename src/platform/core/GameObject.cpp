@@ -48,14 +48,17 @@ void* GameObject::operator new(std::size_t) { return ComponentPool::Of<GameObjec
 
 void GameObject::operator delete(void* object) { ComponentPool::Of<GameObject>().Give(object); }
 
-void GameObject::AttachComponent(ComponentPtr component, bool wantsUpdate, bool wantsFixedUpdate,
-                                 bool wantsLateUpdate) {
+void GameObject::AttachComponent(ComponentPtr component, const PassRunner (&runners)[3]) {
     Component& c = *component;
     c.gameObject_ = this;
     if (components_.capacity() == 0) components_.reserve(4);  // one allocation for most objects
-    c.wantsUpdate_ = wantsUpdate;
-    c.wantsFixedUpdate_ = wantsFixedUpdate;
-    c.wantsLateUpdate_ = wantsLateUpdate;
+    c.wantsUpdate_ = runners[0] != nullptr;
+    c.wantsFixedUpdate_ = runners[1] != nullptr;
+    c.wantsLateUpdate_ = runners[2] != nullptr;
+    if (c.pool_) {
+        PassRunner* known = Component::RunnersOf(c.pool_->id());
+        for (int pass = 0; pass < 3; ++pass) known[pass] = runners[pass];
+    }
     components_.push_back(std::move(component));
     Engine::Current().OnComponentAttached(c);
 }

@@ -20,6 +20,8 @@ class ComponentPool;
 class Scene;
 class Transform;
 struct ComponentDelete;
+// One pass over a list of components of one class (Component.h).
+using PassRunner = void (*)(Component* const* list, std::size_t count);
 
 // An object's layer, a number (0..31 where physics reads it). Every assignment that
 // changes one is counted, so that the physics world takes up a new layer without
@@ -112,8 +114,8 @@ private:
 
     explicit GameObject(std::string objectName);
     static void* operator new(std::size_t size);
-    void AttachComponent(ComponentPtr component, bool wantsUpdate, bool wantsFixedUpdate,
-                         bool wantsLateUpdate);
+    // `runners` are the class's passes, null for those it takes no part in.
+    void AttachComponent(ComponentPtr component, const PassRunner (&runners)[3]);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -171,7 +173,12 @@ T& GameObject::AddComponent(Args&&... args) {
     constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     constexpr bool fixed = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    AttachComponent(std::move(component), update, fixed, late);
+    static constexpr PassRunner kRunners[3] = {
+        update ? &Component::RunPassOf<T, 0> : nullptr,
+        fixed ? &Component::RunPassOf<T, 1> : nullptr,
+        late ? &Component::RunPassOf<T, 2> : nullptr,
+    };
+    AttachComponent(std::move(component), kRunners);
     return result;
 }
 

@@ -23,8 +23,7 @@ ObjectHandle HandleTable::Acquire() {
     }
     Slot& slot = SlotOf(index);
     ++slot.generation;  // even (free) to odd (held)
-    slot.callEpoch = 0;
-    slot.pendingCalls = 0;
+    slot.calls = nullptr;
     ++held_;
     return {index, slot.generation};
 }

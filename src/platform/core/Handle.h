@@ -27,10 +27,9 @@ public:
     struct Slot {
         std::uint32_t generation = 1;  // odd while held, even while free
         std::uint32_t nextFree = 0;
-        // The holder's delayed calls (see Scheduler): a call counts while its epoch
-        // matches the slot's. Reset when the slot is taken again.
-        unsigned callEpoch = 0;
-        int pendingCalls = 0;
+        // The first of the holder's delayed calls (see Scheduler), or null. Reset when
+        // the slot is taken again.
+        void* calls = nullptr;
     };
 
     static ObjectHandle Acquire();

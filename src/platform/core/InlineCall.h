@@ -10,7 +10,7 @@ namespace rf {
 // A copyable `void()` callable that keeps closures of up to kInline bytes inside
 // itself: a member function pointer with its object (24 bytes), or a named call's
 // object reference and name, need no heap as they would in std::function (16 bytes
-// of room). Larger closures go to the heap.
+// of room). Larger closures, and those aligned beyond a pointer, go to the heap.
 class InlineCall {
 public:
     static constexpr std::size_t kInline = 48;
@@ -74,7 +74,7 @@ private:
     };
     template <typename D>
     static constexpr bool Fits() {
-        return sizeof(D) <= kInline && alignof(D) <= alignof(std::max_align_t) &&
+        return sizeof(D) <= kInline && alignof(D) <= alignof(void*) &&
                std::is_nothrow_move_constructible_v<D>;
     }
     template <typename D>
@@ -102,8 +102,10 @@ private:
         ops_ = nullptr;
     }
 
-    alignas(std::max_align_t) unsigned char buffer_[kInline];
+    // The table first: ending a call reads it alone, so a record that ends its call
+    // touches only the line where the call begins.
     const Ops* ops_ = nullptr;
+    alignas(void*) unsigned char buffer_[kInline];
 };
 
 }  // namespace rf

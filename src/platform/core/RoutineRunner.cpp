@@ -4,7 +4,6 @@
 #include "platform/core/ComponentPool.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace rf {
 namespace {
@@ -39,34 +38,42 @@ void RoutineRunner::Entry::operator delete(void* record) {
 }
 
 RoutineRunner::~RoutineRunner() {
-    for (auto& entry : all_)
+    for (Entry* entry = first_; entry;) {
+        Entry* next = entry->allNext;
         if (entry->handle) entry->handle.destroy();
+        delete entry;
+        entry = next;
+    }
+}
+
+std::uint64_t RoutineRunner::TickOf(double seconds) {
+    // The delayed calls' rate: exact, as it is a power of two.
+    const double ticks = seconds * 64.0;
+    if (!(ticks > 0.0)) return 0;
+    if (ticks >= static_cast<double>(TimingWheel::kLastTick)) return TimingWheel::kLastTick;
+    return static_cast<std::uint64_t>(ticks);
 }
 
 Coroutine RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
-    std::unique_ptr<Entry> record;
-    if (!spare_.empty()) {
-        record = std::move(spare_.back());
-        spare_.pop_back();
-        *record = Entry{};
-    } else {
-        record = std::make_unique<Entry>();
-    }
-    Entry& entry = *record;
+    Entry& entry = *new Entry();
     entry.handle = handle;
     entry.owner = &owner;
-    entry.object = &owner.gameObject();
     entry.objectSlot = owner.gameObject().Handle().index;
     entry.ownerLife = owner.Handle();
     entry.control = std::allocate_shared<RoutineControl>(PoolAllocator<RoutineControl>());
     entry.order = nextOrder_++;
-    entry.slot = all_.size();
     Coroutine result(entry.control);
-    all_.push_back(std::move(record));
-    if (byObject_.size() <= entry.objectSlot) byObject_.resize(entry.objectSlot + 1);
-    byObject_[entry.objectSlot].push_back(&entry);
+    entry.allNext = first_;
+    if (first_) first_->allPrev = &entry;
+    first_ = &entry;
+    if (byObject_.size() <= entry.objectSlot) byObject_.resize(entry.objectSlot + 1, nullptr);
+    Entry*& first = byObject_[entry.objectSlot];
+    entry.objectNext = first;
+    if (first) first->objectPrev = &entry;
+    first = &entry;
+    entry.inObjectList = true;
     ++live_;
     Step(entry);
     return result;
@@ -86,15 +93,26 @@ void RoutineRunner::Step(Entry& entry) {
 void RoutineRunner::Enqueue(Entry& entry) {
     auto& promise = entry.handle.promise();
     entry.queued = true;
-    if (promise.phase == RoutinePhase::Update && promise.until == Until::GameTime) {
-        gameTimers_.push_back({promise.untilTime, &entry});
-        std::push_heap(gameTimers_.begin(), gameTimers_.end(), std::greater<>{});
-    } else if (promise.phase == RoutinePhase::Update && promise.until == Until::RealTime) {
-        realTimers_.push_back({promise.untilTime, &entry});
-        std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>{});
-    } else {
+    entry.timer = nullptr;
+    if (promise.phase == RoutinePhase::Update && promise.until == Until::GameTime)
+        entry.timer = &gameTimers_;
+    else if (promise.phase == RoutinePhase::Update && promise.until == Until::RealTime)
+        entry.timer = &realTimers_;
+    if (entry.timer)
+        entry.timer->Insert(entry, TickOf(promise.untilTime));
+    else
         waiting_[static_cast<int>(promise.phase)].push_back(&entry);
-    }
+}
+
+void RoutineRunner::Unlist(Entry& entry) {
+    if (!entry.inObjectList) return;
+    if (entry.objectPrev)
+        entry.objectPrev->objectNext = entry.objectNext;
+    else if (entry.objectSlot < byObject_.size() && byObject_[entry.objectSlot] == &entry)
+        byObject_[entry.objectSlot] = entry.objectNext;
+    if (entry.objectNext) entry.objectNext->objectPrev = entry.objectPrev;
+    entry.objectPrev = entry.objectNext = nullptr;
+    entry.inObjectList = false;
 }
 
 void RoutineRunner::Finish(Entry& entry) {
@@ -103,7 +121,7 @@ void RoutineRunner::Finish(Entry& entry) {
     entry.handle = nullptr;
     entry.control->done = true;
     --live_;
-    if (entry.objectSlot < byObject_.size()) std::erase(byObject_[entry.objectSlot], &entry);
+    Unlist(entry);
 }
 
 void RoutineRunner::ReleaseIfIdle(Entry& entry) {
@@ -111,14 +129,12 @@ void RoutineRunner::ReleaseIfIdle(Entry& entry) {
 }
 
 void RoutineRunner::Free(Entry& entry) {
-    const size_t slot = entry.slot;
-    if (slot + 1 != all_.size()) {
-        std::swap(all_[slot], all_.back());
-        all_[slot]->slot = slot;
-    }
-    all_.back()->control.reset();
-    spare_.push_back(std::move(all_.back()));
-    all_.pop_back();
+    if (entry.allPrev)
+        entry.allPrev->allNext = entry.allNext;
+    else
+        first_ = entry.allNext;
+    if (entry.allNext) entry.allNext->allPrev = entry.allPrev;
+    delete &entry;
 }
 
 void RoutineRunner::StopEntry(Entry& entry) {
@@ -127,17 +143,19 @@ void RoutineRunner::StopEntry(Entry& entry) {
         entry.stopped = true;  // freed once it hands back control
         return;
     }
-    const auto until = entry.handle.promise().until;
-    const bool timed = entry.handle.promise().phase == RoutinePhase::Update &&
-                       (until == Until::GameTime || until == Until::RealTime);
     Finish(entry);
-    if (entry.queued && timed) ++stoppedTimers_;
-    SweepTimers();
+    // A timer still in its wheel leaves it now; one taken out for this pass, or a
+    // frame wait, is freed by its queue.
+    if (entry.timer && entry.linked()) {
+        entry.timer->Remove(entry);
+        entry.queued = false;
+    }
+    ReleaseIfIdle(entry);
 }
 
 void RoutineRunner::Stop(const Coroutine& which) {
     if (!which) return;
-    for (auto& entry : all_)
+    for (Entry* entry = first_; entry; entry = entry->allNext)
         if (entry->control == which.Control()) {
             StopEntry(*entry);
             return;
@@ -146,55 +164,37 @@ void RoutineRunner::Stop(const Coroutine& which) {
 
 void RoutineRunner::StopAllOf(const Component& owner) {
     const std::uint32_t slot = owner.gameObject().Handle().index;
-    if (slot >= byObject_.size() || byObject_[slot].empty()) return;
+    if (slot >= byObject_.size() || !byObject_[slot]) return;
     // A copy, as stopping takes entries off the list; its buffer is kept for the next.
     std::vector<Entry*> entries;
     entries.swap(stopScratch_);
-    entries.assign(byObject_[slot].begin(), byObject_[slot].end());
-    for (Entry* entry : entries)
-        if (entry->owner == &owner) StopEntry(*entry);
+    for (Entry* e = byObject_[slot]; e; e = e->objectNext)
+        if (e->ownerLife == owner.Handle()) entries.push_back(e);
+    for (Entry* entry : entries) StopEntry(*entry);
     entries.clear();
     stopScratch_.swap(entries);
 }
 
 void RoutineRunner::StopAllOn(const GameObject& object) {
     const std::uint32_t slot = object.Handle().index;
-    if (slot >= byObject_.size() || byObject_[slot].empty()) return;
+    if (slot >= byObject_.size() || !byObject_[slot]) return;
     std::vector<Entry*> entries;
-    entries.swap(byObject_[slot]);
+    entries.swap(stopScratch_);
+    for (Entry* e = byObject_[slot]; e; e = e->objectNext) entries.push_back(e);
     for (Entry* entry : entries) StopEntry(*entry);
-    // The object's list keeps its buffer for the next object of the slot.
     entries.clear();
-    if (byObject_[slot].empty()) byObject_[slot].swap(entries);
+    stopScratch_.swap(entries);
 }
 
-void RoutineRunner::SweepTimers() {
-    // Stopped routines wait in the timer heaps until they would be due; once they are
-    // half of them, drop them in one go.
-    const size_t timers = gameTimers_.size() + realTimers_.size();
-    if (stoppedTimers_ < 64 || 2 * stoppedTimers_ < timers) return;
-    for (auto* heap : {&gameTimers_, &realTimers_}) {
-        std::vector<Entry*> dead;
-        std::erase_if(*heap, [&](const Timer& t) {
-            if (t.entry->handle) return false;
-            dead.push_back(t.entry);
-            return true;
-        });
-        std::make_heap(heap->begin(), heap->end(), std::greater<>{});
-        for (Entry* e : dead) {
-            e->queued = false;
-            Free(*e);
-        }
-    }
-    stoppedTimers_ = 0;
-}
-
-void RoutineRunner::PopDue(std::vector<Timer>& heap, double now, std::vector<Entry*>& out) {
-    while (!heap.empty() && heap.front().until <= now) {
-        std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
-        out.push_back(heap.back().entry);
-        heap.pop_back();
-    }
+void RoutineRunner::TakeDue(TimingWheel& wheel, double now, std::vector<Entry*>& out) {
+    if (wheel.size() == 0) return;
+    std::vector<WheelNode*>& due = dueScratch_;
+    auto dueNow = [now](WheelNode& n) {
+        return static_cast<Entry&>(n).handle.promise().untilTime <= now;
+    };
+    wheel.TakeDue(TickOf(now), dueNow, due);
+    for (WheelNode* node : due) out.push_back(static_cast<Entry*>(node));
+    due.clear();
 }
 
 void RoutineRunner::Resume(RoutinePhase phase, int frame, double gameTime, double realTime) {
@@ -206,11 +206,8 @@ void RoutineRunner::Resume(RoutinePhase phase, int frame, double gameTime, doubl
     batch.clear();
     batch.swap(waiting_[static_cast<int>(phase)]);
     if (phase == RoutinePhase::Update) {
-        const size_t before = batch.size();
-        PopDue(gameTimers_, gameTime, batch);
-        PopDue(realTimers_, realTime, batch);
-        for (size_t i = before; i < batch.size(); ++i)
-            if (!batch[i]->handle && stoppedTimers_ > 0) --stoppedTimers_;
+        TakeDue(gameTimers_, gameTime, batch);
+        TakeDue(realTimers_, realTime, batch);
     }
     if (batch.empty()) {
         batch_.swap(batch);

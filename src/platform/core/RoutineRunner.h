@@ -2,6 +2,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TimingWheel.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +19,12 @@ class GameObject;
 // own object) is only marked, and its frame is freed once it has returned control.
 //
 // Within one pass, the routines whose wait is over resume in the order they were
-// started. Costs: a routine waiting game or real seconds sits in a timer heap and
-// costs nothing until it is due; one waiting for a frame, a step or a predicate is
-// looked at in each pass of its phase; stopping the routines of an object costs as
-// many as it has. StopCoroutine by handle walks the running routines.
+// started. Costs: a routine waiting game or real seconds sits in a timing wheel
+// (TimingWheel.h) and costs nothing until it is due, whatever the number waiting;
+// one waiting for a frame, a step or a predicate is looked at in each pass of its
+// phase; stopping the routines of an object costs as many as it has (they are listed
+// by the object's handle slot), and a stopped routine leaves its wheel at once.
+// StopCoroutine by handle walks the running routines.
 class RoutineRunner {
 public:
     RoutineRunner() = default;
@@ -42,31 +45,30 @@ public:
     size_t Count() const { return live_; }
 
 private:
-    struct Entry {
+    // A waiting timer's links come first (see TimingWheel).
+    struct Entry : WheelNode {
         // Records lie together in a pool of their own (see ComponentPool).
         static void* operator new(std::size_t bytes);
         static void operator delete(void* record);
 
-        Routine::Handle handle;
-        const Component* owner;
-        const GameObject* object;
-        std::uint32_t objectSlot;  // the object's handle slot: its index in byObject_
-        ObjectHandle ownerLife;
-        std::shared_ptr<RoutineControl> control;
-        std::uint64_t order;  // start order: resumption order within a pass
-        size_t slot;          // index in all_
+        Entry* allPrev = nullptr;  // every record not yet freed (first_)
+        Entry* allNext = nullptr;
+        Entry* objectPrev = nullptr;  // the object's running routines (byObject_)
+        Entry* objectNext = nullptr;
+        bool inObjectList = false;
         bool running = false;
         bool stopped = false;
-        bool queued = false;  // in a wait queue, which frees it once it is finished
-    };
-    struct Timer {
-        double until;
-        Entry* entry;
-        friend bool operator>(const Timer& a, const Timer& b) {
-            return a.until != b.until ? a.until > b.until : a.entry->order > b.entry->order;
-        }
+        bool queued = false;           // waiting or being resumed: the wait frees it once finished
+        TimingWheel* timer = nullptr;  // the wheel it waits in, if it waits on a clock
+        Routine::Handle handle;
+        const Component* owner = nullptr;
+        std::uint32_t objectSlot = 0;  // the object's handle slot: its index in byObject_
+        ObjectHandle ownerLife;
+        std::shared_ptr<RoutineControl> control;
+        std::uint64_t order = 0;  // start order: resumption order within a pass
     };
     static constexpr int kPhases = 3;
+    static std::uint64_t TickOf(double seconds);
 
     void Step(Entry& entry);
     void Finish(Entry& entry);
@@ -74,20 +76,21 @@ private:
     void Free(Entry& entry);
     void ReleaseIfIdle(Entry& entry);
     void StopEntry(Entry& entry);
-    void PopDue(std::vector<Timer>& heap, double now, std::vector<Entry*>& out);
-    void SweepTimers();
+    void Unlist(Entry& entry);
+    void TakeDue(TimingWheel& wheel, double now, std::vector<Entry*>& out);
 
-    std::vector<std::unique_ptr<Entry>> all_;  // every record not yet freed
-    // The running routines of each object, by the object's handle slot: found without
-    // hashing, and each list keeps its buffer when it empties.
-    std::vector<std::vector<Entry*>> byObject_;
-    std::vector<std::unique_ptr<Entry>> spare_;  // freed records, taken again by Start
+    // Every record not yet freed, newest first: a list rather than an array, so that
+    // freeing one touches its neighbours only.
+    Entry* first_ = nullptr;
+    // The first running routine of each object, by the object's handle slot: found
+    // without hashing; the rest follow through objectNext.
+    std::vector<Entry*> byObject_;
     std::vector<Entry*> stopScratch_;
-    std::vector<Entry*> waiting_[kPhases];        // frame, step and predicate waits per phase
-    std::vector<Timer> gameTimers_, realTimers_;  // min-heaps
+    std::vector<Entry*> waiting_[kPhases];  // frame, step and predicate waits per phase
+    TimingWheel gameTimers_, realTimers_;
+    std::vector<WheelNode*> dueScratch_;
     std::vector<Entry*> batch_;
     size_t live_ = 0;
-    size_t stoppedTimers_ = 0;  // finished routines still sitting in a timer heap
     std::uint64_t nextOrder_ = 0;
 };
 

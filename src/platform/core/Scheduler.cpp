@@ -8,69 +8,109 @@
 
 namespace rf {
 
+Scheduler::Entry::Entry(double dueAt, unsigned long long callOrder, const Component* by,
+                        ObjectHandle life, double rate, OpKey callKey, InlineCall what)
+    : ownerLife(life),
+      call(std::move(what)),
+      key(std::move(callKey)),
+      due(dueAt),
+      order(callOrder),
+      owner(by),
+      repeatRate(rate) {}
+
 void* Scheduler::Entry::operator new(std::size_t) { return ComponentPool::Of<Entry>().Take(); }
 
 void Scheduler::Entry::operator delete(void* record) { ComponentPool::Of<Entry>().Give(record); }
 
-void Scheduler::Push(std::unique_ptr<Entry> entry) {
-    ++HandleTable::SlotOf(entry->ownerLife.index).pendingCalls;
-    const double due = entry->due;
-    const unsigned long long order = entry->order;
-    heap_.push_back({due, order, std::move(entry)});
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
-    SweepIfStale();
+Scheduler::~Scheduler() {
+    std::vector<WheelNode*> left;
+    auto all = [](WheelNode&) { return true; };
+    wheel_.TakeDue(~std::uint64_t{0}, all, left);
+    for (WheelNode* node : left) {
+        Entry& e = EntryOf(*node);
+        Unlink(e);
+        delete &e;
+    }
 }
 
-void Scheduler::Settle(Entry& e) {
-    // A call of an earlier epoch was already uncounted when its owner's calls were
-    // cancelled all at once.
-    // A dead owner's slot may hold another object now: its counts are not touched.
-    if (!e.cancelled && e.Live()) --HandleTable::SlotOf(e.ownerLife.index).pendingCalls;
-    e.cancelled = true;
+std::uint64_t Scheduler::TickOf(double time) {
+    // Exact: the rate is a power of two. A time past the wheel's reach never comes due.
+    const double ticks = time * kTicksPerSecond;
+    if (!(ticks > 0.0)) return 0;
+    if (ticks >= static_cast<double>(TimingWheel::kLastTick)) return TimingWheel::kLastTick;
+    return static_cast<std::uint64_t>(ticks);
+}
+
+void Scheduler::Schedule(Entry& e) {
+    HandleTable::Slot& slot = HandleTable::SlotOf(e.ownerLife.index);
+    Entry* first = static_cast<Entry*>(slot.calls);
+    e.ownerPrev = nullptr;
+    e.ownerNext = first;
+    if (first) first->ownerPrev = &e;
+    slot.calls = &e;
+    e.inOwnerList = true;
+    wheel_.Insert(e, TickOf(e.due));
+}
+
+void Scheduler::Unlink(Entry& e) {
+    if (!e.inOwnerList) return;
+    if (e.ownerPrev) {
+        e.ownerPrev->ownerNext = e.ownerNext;
+    } else {
+        HandleTable::Slot& slot = HandleTable::SlotOf(e.ownerLife.index);
+        if (slot.calls == &e) slot.calls = e.ownerNext;
+    }
+    if (e.ownerNext) e.ownerNext->ownerPrev = e.ownerPrev;
+    e.ownerPrev = e.ownerNext = nullptr;
+    e.inOwnerList = false;
+}
+
+void Scheduler::Drop(Entry& e) {
+    Unlink(e);
+    if (e.batched) {
+        e.cancelled = true;
+        return;
+    }
+    wheel_.Remove(e);
+    delete &e;
 }
 
 void Scheduler::Add(const Component& owner, OpKey key, InlineCall call, double now, double delay,
                     double repeatRate) {
-    const ObjectHandle life = owner.Handle();
-    Push(Make(Entry{now + std::max(0.0, delay), nextOrder_++, &owner, life,
-                    HandleTable::SlotOf(life.index).callEpoch, std::move(key), std::move(call),
-                    repeatRate}));
+    Schedule(*new Entry(now + std::max(0.0, delay), nextOrder_++, &owner, owner.Handle(),
+                        repeatRate, std::move(key), std::move(call)));
 }
 
 void Scheduler::Cancel(const Component& owner) {
-    HandleTable::Slot& life = HandleTable::SlotOf(owner.Handle().index);
-    ++life.callEpoch;
-    life.pendingCalls = 0;
+    if (!owner.IsAlive()) return;
+    auto* e = static_cast<Entry*>(HandleTable::SlotOf(owner.Handle().index).calls);
+    while (e) {
+        Entry* next = e->ownerNext;
+        Drop(*e);
+        e = next;
+    }
 }
 
 void Scheduler::Cancel(const Component& owner, const OpKey& key) {
-    for (auto& e : heap_)
-        if (e->owner == &owner && e->Live() && e->key == key) Settle(*e.entry);
-    for (auto& e : batch_)
-        if (e && e->owner == &owner && e->Live() && e->key == key) Settle(*e);
+    if (!owner.IsAlive()) return;
+    auto* e = static_cast<Entry*>(HandleTable::SlotOf(owner.Handle().index).calls);
+    while (e) {
+        Entry* next = e->ownerNext;
+        if (e->key == key) Drop(*e);
+        e = next;
+    }
 }
 
 bool Scheduler::IsInvoking(const Component& owner) const {
-    return owner.IsAlive() && HandleTable::SlotOf(owner.Handle().index).pendingCalls > 0;
+    return owner.IsAlive() && HandleTable::SlotOf(owner.Handle().index).calls != nullptr;
 }
 
 bool Scheduler::IsInvoking(const Component& owner, const OpKey& key) const {
-    if (!IsInvoking(owner)) return false;
-    return std::any_of(heap_.begin(), heap_.end(), [&](const auto& e) {
-        return e->owner == &owner && e->Live() && e->key == key;
-    });
-}
-
-void Scheduler::SweepIfStale() {
-    // Calls of destroyed owners wait in the queue until they come due. Once the queue
-    // has doubled since the last sweep, drop the dead ones: each sweep is paid for by
-    // the additions that came before it.
-    if (heap_.size() < 64 || heap_.size() < 2 * sweptSize_) return;
-    for (auto& e : heap_)
-        if (!e->Live()) Recycle(std::move(e.entry));
-    std::erase_if(heap_, [](const Queued& e) { return !e.entry; });
-    std::make_heap(heap_.begin(), heap_.end(), Later{});
-    sweptSize_ = heap_.size();
+    if (!owner.IsAlive()) return false;
+    for (auto* e = static_cast<const Entry*>(HandleTable::SlotOf(owner.Handle().index).calls); e;
+         e = e->ownerNext)
+        if (e->key == key) return true;
+    return false;
 }
 
 void Scheduler::RunDue(double now) {
@@ -78,57 +118,45 @@ void Scheduler::RunDue(double now) {
     // earliest a frame later, since their delay counts from `now`; a zero delay added
     // here waits for the next frame's pass so that this loop always ends.
     // The batch is a member so that a call cancelling another due call reaches it.
-    if (heap_.empty() || heap_.front().due > now + kTimeSlack) return;
-    std::vector<std::unique_ptr<Entry>> due;
-    due.swap(dueScratch_);
-    while (!heap_.empty() && heap_.front().due <= now + kTimeSlack) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later{});
-        if (heap_.back()->Live())
-            due.push_back(std::move(heap_.back().entry));
-        else
-            Recycle(std::move(heap_.back().entry));
-        heap_.pop_back();
+    if (wheel_.size() == 0) return;
+    const double until = now + kTimeSlack;
+    std::vector<WheelNode*>& due = dueScratch_;
+    auto dueNow = [until](WheelNode& n) { return EntryOf(n).due <= until; };
+    wheel_.TakeDue(TickOf(until), dueNow, due);
+    if (due.empty()) return;
+    for (WheelNode* node : due) {
+        Entry& e = EntryOf(*node);
+        if (!e.Live()) {  // an owner that ended without the engine
+            Unlink(e);
+            delete &e;
+            continue;
+        }
+        e.batched = true;
+        batch_.push_back(&e);
     }
-    if (due.empty()) {
-        dueScratch_.swap(due);
-        return;
-    }
-    batch_.swap(due);
-    dueScratch_.swap(due);  // two buffers take turns: nothing is allocated in a steady game
+    due.clear();
+    std::sort(batch_.begin(), batch_.end(), [](const Entry* a, const Entry* b) {
+        return a->due != b->due ? a->due < b->due : a->order < b->order;
+    });
     for (size_t i = 0; i < batch_.size(); ++i) {
         Entry& e = *batch_[i];
         if (!e.Live()) continue;
         if (e.repeatRate > 0.0) {
             // Scheduled before the call so that CancelInvoke inside it cancels the repeat.
-            Push(Make(Entry{e.due + e.repeatRate, nextOrder_++, e.owner, e.ownerLife, e.epoch,
-                            e.key, e.call, e.repeatRate}));
+            Schedule(*new Entry(e.due + e.repeatRate, nextOrder_++, e.owner, e.ownerLife,
+                                e.repeatRate, e.key, e.call));
         }
-        Settle(e);
-        // The call may add calls (and so move the heap), never the batch.
+        e.cancelled = true;
+        Unlink(e);
+        // The call may add calls (and so grow the wheel), never the batch.
         InlineCall call = std::move(e.call);
         call();
     }
-    for (auto& e : batch_) Recycle(std::move(e));
+    for (Entry* e : batch_) {
+        Unlink(*e);
+        delete e;
+    }
     batch_.clear();
-}
-
-std::unique_ptr<Scheduler::Entry> Scheduler::Make(Entry&& entry) {
-    if (spare_.empty()) return std::make_unique<Entry>(std::move(entry));
-    std::unique_ptr<Entry> record = std::move(spare_.back());
-    spare_.pop_back();
-    *record = std::move(entry);
-    return record;
-}
-
-void Scheduler::Recycle(std::unique_ptr<Entry> entry) {
-    if (!entry) return;
-    entry->call = nullptr;  // what the call captured goes now
-    spare_.push_back(std::move(entry));
-}
-
-size_t Scheduler::Pending() const {
-    return static_cast<size_t>(
-        std::count_if(heap_.begin(), heap_.end(), [](const auto& e) { return e->Live(); }));
 }
 
 }  // namespace rf

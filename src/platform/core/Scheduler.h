@@ -3,8 +3,9 @@
 #include "platform/core/InlineCall.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TimingWheel.h"
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 namespace rf {
@@ -16,12 +17,19 @@ class Component;
 // calls run in due order (ties in the order they were asked for). Calls of a
 // destroyed component are dropped; disabling it does not cancel them.
 //
-// Costs: adding is O(log n); cancelling all of an owner's calls and asking whether
-// it has any are O(1); a destroyed owner costs nothing at its destruction, its calls
-// are skipped when they come due (and swept out once they make up half the queue).
-// Cancelling or asking by operation walks the queue.
+// Costs do not grow with the number of calls waiting: a call waits in a timing wheel
+// by its due time (TimingWheel.h) and in a list of its owner's calls that starts in
+// the owner's handle slot. Adding, running and cancelling one call are O(1);
+// cancelling an owner's calls (what the engine does when a component ends), and
+// asking about them, cost as many as the owner has. A frame's due calls are sorted
+// among themselves only.
 class Scheduler {
 public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
     void Add(const Component& owner, OpKey key, InlineCall call, double now, double delay,
              double repeatRate = -1.0);
     void Cancel(const Component& owner);
@@ -30,57 +38,51 @@ public:
     bool IsInvoking(const Component& owner, const OpKey& key) const;
 
     void RunDue(double now);
-    size_t Pending() const;
+    size_t Pending() const { return wheel_.size(); }
+
+    // Due times become wheel ticks at this many a second of game time.
+    static constexpr double kTicksPerSecond = 64.0;
 
 private:
-    struct Entry {
+    // What ending or cancelling a call reads lies in its record's first line: the
+    // wheel's links, the owner's list and the start of the call.
+    struct Entry : WheelNode {
+        bool inOwnerList = false;
+        bool batched = false;    // taken out of the wheel by the running RunDue
+        bool cancelled = false;  // run, or cancelled while batched
+        Entry* ownerPrev = nullptr;
+        Entry* ownerNext = nullptr;
+        ObjectHandle ownerLife;
+        InlineCall call;
+        OpKey key;
         double due;
         unsigned long long order;
         const Component* owner;
-        ObjectHandle ownerLife;
-        unsigned epoch;
-        OpKey key;
-        InlineCall call;
         double repeatRate;
-        bool cancelled = false;
 
+        Entry(double due, unsigned long long order, const Component* owner, ObjectHandle life,
+              double repeatRate, OpKey key, InlineCall call);
         // Records lie together in a pool of their own (see ComponentPool).
         static void* operator new(std::size_t bytes);
         static void operator delete(void* record);
 
-        bool Live() const {
-            return !cancelled && HandleTable::Alive(ownerLife) &&
-                   epoch == HandleTable::SlotOf(ownerLife.index).callEpoch;
-        }
+        bool Live() const { return !cancelled && HandleTable::Alive(ownerLife); }
     };
-    // The queue keeps each call's order key beside it, so that sifting compares
-    // without reading the records.
-    struct Queued {
-        double due;
-        unsigned long long order;
-        std::unique_ptr<Entry> entry;
-        Entry* operator->() const { return entry.get(); }
-    };
-    struct Later {
-        bool operator()(const Queued& a, const Queued& b) const {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
-    };
+    static Entry& EntryOf(WheelNode& node) { return static_cast<Entry&>(node); }
+    static std::uint64_t TickOf(double time);
 
-    void Push(std::unique_ptr<Entry> entry);
-    // Records are kept for reuse, so that a steady game's calls allocate no records.
-    std::unique_ptr<Entry> Make(Entry&& entry);
-    void Recycle(std::unique_ptr<Entry> entry);
-    // Marks an entry as no longer pending (run, cancelled by operation, or dropped).
-    static void Settle(Entry& e);
-    void SweepIfStale();
+    void Schedule(Entry& entry);
+    // Takes the call off its owner's list. An owner that ended without the engine
+    // (its slot may hold another object by now) is left alone.
+    static void Unlink(Entry& entry);
+    // Out of the wheel and its owner's list, and freed; a batched call is only marked,
+    // as the running RunDue still holds it.
+    void Drop(Entry& entry);
 
-    std::vector<Queued> heap_;                   // min-heap on (due, order)
-    std::vector<std::unique_ptr<Entry>> batch_;  // the calls being run by RunDue
-    std::vector<std::unique_ptr<Entry>> dueScratch_;
-    std::vector<std::unique_ptr<Entry>> spare_;
+    TimingWheel wheel_;
+    std::vector<WheelNode*> dueScratch_;
+    std::vector<Entry*> batch_;  // the calls being run by RunDue
     unsigned long long nextOrder_ = 0;
-    size_t sweptSize_ = 0;  // the queue's length after the last sweep
 };
 
 }  // namespace rf

@@ -187,6 +187,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (Engine* engine = Engine::CurrentOrNull()) engine->OnActiveChanged(gameObject());
 }
 
+void Transform::DetachToEnd() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
+    parent_ = nullptr;
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
         Log::Warning("\"{}\" has no child {} (it has {})", gameObject().name, index, childCount());

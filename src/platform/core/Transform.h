@@ -92,8 +92,12 @@ public:
 
 private:
     friend class GameObject;
-
+    friend class Engine;
     friend class MoveList;
+
+    // Leaves its parent as it ends: no pose to keep, no move to announce and no
+    // activation to pass on, as the transform is freed straight after.
+    void DetachToEnd();
 
     // Transforms take their storage from their class's pool (ComponentPool.h); only
     // GameObject makes them.

@@ -163,6 +163,30 @@ TEST_F(RoutineTest, DestroyedOwnerEndsItsRoutines) {
     EXPECT_EQ(world.engine().routines().Count(), 0u);
 }
 
+// An object's routines are one list for all its components: stopping or ending
+// one component's leaves its neighbours' running, waits in seconds included.
+TEST_F(RoutineTest, OneComponentsRoutinesStopWithoutItsNeighboursOnTheObject) {
+    Runner& second = runner->gameObject().AddComponent<Runner>();
+    Runner& third = runner->gameObject().AddComponent<Runner>();
+    std::vector<std::string> secondJournal, thirdJournal;
+    second.journal = &secondJournal;
+    third.journal = &thirdJournal;
+    for (Runner* r : {runner, &second, &third}) {
+        r->StartCoroutine(r->GameWait(0.25f));
+        r->StartCoroutine(r->Forever());
+    }
+    EXPECT_EQ(world.engine().routines().Count(), 6u);
+    second.StopAllCoroutines();  // its seconds wait leaves the timers at once
+    Destroy(&third);
+    world.Step(0.1f);
+    EXPECT_EQ(world.engine().routines().Count(), 2u);
+    world.Run(0.3f, 0.1f);
+    // Resumed together, in start order: the seconds wait was started first.
+    EXPECT_THAT(journal, ElementsAre("tick@2", "tick@3", "game@4", "tick@4", "tick@5"));
+    EXPECT_TRUE(secondJournal.empty());
+    EXPECT_THAT(thirdJournal, ElementsAre("tick@2"));  // it ends at the end of that frame
+}
+
 // A routine waiting for an async load: the progress moves over frames and the
 // routine resumes once the new scene is in.
 class Loader : public Behaviour {
