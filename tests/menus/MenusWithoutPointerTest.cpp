@@ -91,6 +91,14 @@ protected:
         world.Run(0.2f, kFrame);
         return true;
     }
+    // The day's reward greets a fresh save: claimed and closed by the same means.
+    void ClaimTheDaysReward() {
+        ASSERT_TRUE(PressVia("ClaimButton"));
+        for (const char* close : {"CloseRewardButton", "CloseWindowButton", "CloseButton"})
+            if (OnShow(close)) {
+                ASSERT_TRUE(PressVia(close)) << close;
+            }
+    }
 };
 
 TEST_P(MenusWithoutPointerTest, FromTheMainMenuToALevel) {
@@ -98,12 +106,7 @@ TEST_P(MenusWithoutPointerTest, FromTheMainMenuToALevel) {
     Open("MainMenu");
     world.Run(0.5f, kFrame);
     EXPECT_EQ(Highlighted(), nullptr) << "no highlight before a key or a pad press";
-    // The day's reward greets a fresh save: claimed and closed by the same means.
-    ASSERT_TRUE(PressVia("ClaimButton"));
-    for (const char* close : {"CloseRewardButton", "CloseWindowButton", "CloseButton"})
-        if (OnShow(close)) {
-            ASSERT_TRUE(PressVia(close)) << close;
-        }
+    ClaimTheDaysReward();
     ASSERT_TRUE(PressVia("PlayButton"));
     ASSERT_TRUE(PressVia("Choice_0")) << "the classic mode";
     ASSERT_TRUE(PressVia("Selectbtn"));
@@ -111,6 +114,27 @@ TEST_P(MenusWithoutPointerTest, FromTheMainMenuToALevel) {
     EXPECT_EQ(Int(keys::kCurrentLevel), 1);
     ASSERT_TRUE(PressVia("PlayLevel"));
     ASSERT_TRUE(ReachScene("GamePlay"));
+}
+
+// A choice brings its SELECT button on: the highlight stays on the choice pressed, and
+// the next press moves it from there (not back to the first button, not only showing
+// it again).
+TEST_P(MenusWithoutPointerTest, AButtonThatAppearsLeavesTheHighlightWhereItWas) {
+    Open("MainMenu");
+    world.Run(0.5f, kFrame);
+    ClaimTheDaysReward();
+    ASSERT_TRUE(PressVia("PlayButton"));
+    ASSERT_FALSE(Shown("Selectbtn"));
+    ASSERT_TRUE(PressVia("Choice_1"));
+    ASSERT_TRUE(Shown("Selectbtn"));
+    ASSERT_NE(Highlighted(), nullptr);
+    EXPECT_EQ(Highlighted()->gameObject().name, "Choice_1");
+    GetParam().move(in(), {1, 0}, true);
+    world.Step(kFrame);
+    GetParam().move(in(), {1, 0}, false);
+    world.Step(kFrame);
+    ASSERT_NE(Highlighted(), nullptr);
+    EXPECT_EQ(Highlighted()->gameObject().name, "Choice_2");
 }
 
 // Inside a running level the arrows drive the form and take no focus; the pause

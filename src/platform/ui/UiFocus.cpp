@@ -158,16 +158,11 @@ void UiFocus::RunPhase(FramePhase) {
 
     const std::vector<Candidate> all = Candidates();
     if (all.empty()) return;  // nothing to focus: the press is the scene's own
-    // A screen that changed since the last press (a popup opened, a panel went) starts
-    // over: the highlight comes back at its first button, and a confirm meant for
-    // what was there before is left to the shortcuts (the popup's own OK).
-    std::vector<const Button*> shown;
-    for (const Candidate& c : all) shown.push_back(c.button);
-    std::sort(shown.begin(), shown.end());
-    if (shown != lastShown_) {
-        lastShown_ = std::move(shown);
-        shown_ = false;
-    }
+    // The highlight stays on its button while that button can still take focus (a
+    // button that appears beside it, SELECT after a choice, changes nothing), and the
+    // press moves it from there. A button that went (its panel closed) or is covered
+    // (a popup opened over it) starts the highlight over at the first button, and a
+    // confirm meant for it is left to the shortcuts (the popup's own OK).
     const Candidate* current = nullptr;
     for (const Candidate& c : all)
         if (shown_ && c.button == focused_.Get()) current = &c;
