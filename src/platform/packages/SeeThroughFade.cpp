@@ -16,7 +16,8 @@ void AddMeshesOnce(const GameObject& object, std::vector<MeshRenderer*>& out) {
     for (const auto& c : object.components())
         if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get()))
             if (std::find(out.begin(), out.end(), mesh) == out.end()) out.push_back(mesh);
-    for (const Transform* child : object.transform().children()) AddMeshesOnce(child->gameObject(), out);
+    for (const Transform* child : object.transform().children())
+        AddMeshesOnce(child->gameObject(), out);
 }
 }  // namespace
 
