@@ -52,6 +52,7 @@ float Heading(const Transform& t) {
 
 void CameraSmoothFollow::OnEnable() {
     haveTargetYaw_ = false;
+    haveBounds_ = false;  // the form may stand elsewhere, in another shape, since
     if (takeOverView) TakeOverView();
     followStats = target ? target->gameObject().GetComponent<CamStats>() : nullptr;
     if (!followStats) return;
@@ -157,7 +158,8 @@ void CameraSmoothFollow::FixedUpdate() {
     glm::vec3 wanted = WantedPosition();
     Transform& self = transform();
     const glm::vec3 focus = Focus();
-    if (liftOverScenery) wanted = LiftedOverScenery(focus, wanted, dt);
+    bool wantedClear = false;
+    if (liftOverScenery) wanted = LiftedOverScenery(focus, wanted, dt, &wantedClear);
     if (placeAtFirstStep_) {
         placeAtFirstStep_ = false;
         self.SetPosition(wanted);
@@ -181,10 +183,10 @@ void CameraSmoothFollow::FixedUpdate() {
     }
     self.SetPosition(EasedAround(focus, self.position(), wanted, std::clamp(dt * damping, 0.f, 1.f)));
 
-    Settle(focus, wanted, dt);
+    Settle(focus, wanted, dt, wantedClear);
 }
 
-void CameraSmoothFollow::Settle(glm::vec3 focus, glm::vec3 wanted, float dt) {
+void CameraSmoothFollow::Settle(glm::vec3 focus, glm::vec3 wanted, float dt, bool wantedClear) {
     Transform& self = transform();
     // Scenery between the focus and the wanted place pulls the camera in to it.
     // Scenery between the focus and where the camera is on its way from (another
@@ -192,7 +194,7 @@ void CameraSmoothFollow::Settle(glm::vec3 focus, glm::vec3 wanted, float dt) {
     // which is in the clear: the view never stops behind a wall.
     RaycastHit hit;
     bool moved = false;
-    if (Blocked(focus, wanted, hit)) {
+    if (!wantedClear && Blocked(focus, wanted, hit)) {
         const glm::vec3 back = focus - hit.point;
         const float room = glm::length(back);
         self.SetPosition(room > wallMargin ? hit.point + back / room * wallMargin : focus);
@@ -231,14 +233,18 @@ void CameraSmoothFollow::Settle(glm::vec3 focus, glm::vec3 wanted, float dt) {
 // after the fixed steps), so that what is faded is what stands between when drawn.
 void CameraSmoothFollow::LateUpdate() {
     if (!target) return;
-    // The target and the scenery have moved since the fixed step: a view they block
-    // now, or that lost part of the form, is settled again before it is drawn.
+    // The target and the scenery have moved since the fixed step: a view that the line
+    // to the upper body (the one a roof's edge grazes first) finds blocked now, or one
+    // that lost part of the form, is settled again before it is drawn.
     const glm::vec3 focus = Focus();
     RaycastHit hit;
-    glm::vec3 low, high;
-    const bool blocked = liftOverScenery && Blocked(focus, transform().position(), hit);
-    const bool partly = keepWholeInView && WholeInView::DrawnBounds(target->root(), low, high) &&
-                        !SeesWhole(focus, low, high);
+    const bool blocked =
+        liftOverScenery && focusHeight > 0.f &&
+        CameraPullIn::SceneryBetween(target->position() + target->up() * (1.3f * focusHeight),
+                                     transform().position(), &target->root(), hit);
+    haveBounds_ =
+        keepWholeInView && WholeInView::DrawnBounds(target->root(), boundsLow_, boundsHigh_);
+    const bool partly = haveBounds_ && !SeesWhole(focus, boundsLow_, boundsHigh_);
     if (blocked || partly)
         Settle(focus,
                liftOverScenery ? LiftedOverScenery(focus, WantedPosition(), 0.f) : WantedPosition(),
@@ -269,8 +275,12 @@ bool CameraSmoothFollow::Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) 
 }
 
 bool CameraSmoothFollow::SeeWhole(glm::vec3 focus, glm::vec3& aim) {
-    glm::vec3 low, high;
-    if (!WholeInView::DrawnBounds(target->root(), low, high)) return false;
+    // The box of the last frame, found after everything had moved (the parts move
+    // little in a step, and the picture leaves room for it); its first step finds one.
+    if (!haveBounds_)
+        haveBounds_ = WholeInView::DrawnBounds(target->root(), boundsLow_, boundsHigh_);
+    if (!haveBounds_) return false;
+    const glm::vec3 low = boundsLow_, high = boundsHigh_;
     const Camera* camera = GetComponent<Camera>();
     if (lookAtMiddle) aim = (low + high) * 0.5f;
     Transform& self = transform();
@@ -301,7 +311,8 @@ bool CameraSmoothFollow::SeeWhole(glm::vec3 focus, glm::vec3& aim) {
     return false;  // nowhere clear: the view stays as the pull-in left it
 }
 
-glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt) {
+glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt,
+                                                bool* clear) {
     // The least raise of the view, in steps, that sees the focus past the scenery.
     float needed = 0.f;
     RaycastHit hit;
@@ -309,7 +320,9 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
     // Never past looking straight down.
     const float most = std::max(
         0.f, kHighestView - glm::degrees(std::atan2(height, std::max(distance, 1e-3f))) - pitch);
-    if (Blocked(focus, wanted, hit)) {
+    const bool blocked = Blocked(focus, wanted, hit);
+    if (clear) *clear = false;
+    if (blocked) {
         needed = most;
         for (float lift = kLiftStep; lift < most + kLiftStep; lift += kLiftStep) {
             lift = std::min(lift, most);
@@ -329,7 +342,10 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
         lift_ = needed;
     else
         lift_ += (needed - lift_) * std::clamp(dt * 1.5f, 0.f, 1.f);
-    if (lift_ < 0.01f) return wanted;
+    if (lift_ < 0.01f) {
+        if (clear) *clear = !blocked;  // the plain place, already seen to be clear
+        return wanted;
+    }
     orbitPitch = pitch + lift_;
     const glm::vec3 lifted = WantedPosition();
     orbitPitch = pitch;

@@ -114,7 +114,9 @@ private:
     // the segment, or on the ones from low and high on the target's body (a quarter
     // and 1.3 times the focus height) to the same end.
     bool Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) const;
-    glm::vec3 LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt);
+    // `clear`, when given, says whether the plain wanted place was returned and found
+    // clear on the way (so it need not be looked at again).
+    glm::vec3 LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt, bool* clear = nullptr);
     void TakeOverView();
     // Moves the camera back or up until it sees the drawn parts whole from where it
     // looks at `aim` (their middle instead with `lookAtMiddle`). Whether it moved.
@@ -122,7 +124,7 @@ private:
     bool SeesWhole(glm::vec3 focus, glm::vec3 low, glm::vec3 high) const;
     // From where the camera stands after easing: pulled in to or jumped past the
     // scenery in the way, backed off to see the whole, and turned to look.
-    void Settle(glm::vec3 focus, glm::vec3 wanted, float dt);
+    void Settle(glm::vec3 focus, glm::vec3 wanted, float dt, bool wantedClear = false);
     void FadeWhatStandsBetween();
 
     float sinceLook_ = 1e9f;
@@ -135,6 +137,9 @@ private:
     float lastTargetYaw_ = 0.f;
     bool haveTargetYaw_ = false;
     SeeThroughFade fade_;
+    // The drawn parts' box, found once a frame after everything has moved.
+    glm::vec3 boundsLow_{0.f}, boundsHigh_{0.f};
+    bool haveBounds_ = false;
     // Kept storage: the cameras shown when this one comes on.
     std::vector<Camera*> cameras_;
 };

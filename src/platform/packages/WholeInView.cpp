@@ -15,14 +15,17 @@ void Grow(const Transform& at, glm::vec3& low, glm::vec3& high, bool& any) {
     if (!at.gameObject().activeInHierarchy()) return;
     const MeshRenderer* mesh = at.gameObject().GetComponent<MeshRenderer>();
     if (mesh && mesh->isVisible() && mesh->shape() != PrimitiveShape::Quad &&
-        mesh->shape() != PrimitiveShape::Plane)
-        for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 p = at.TransformPoint(
-                {corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f});
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-            any = true;
-        }
+        mesh->shape() != PrimitiveShape::Plane) {
+        // The unit box's world box: its middle, and half the sum of its axes' lengths
+        // along each world axis.
+        const glm::mat4 m = at.localToWorldMatrix();
+        const glm::vec3 middle(m[3]);
+        const glm::vec3 half = 0.5f * (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) +
+                                       glm::abs(glm::vec3(m[2])));
+        low = glm::min(low, middle - half);
+        high = glm::max(high, middle + half);
+        any = true;
+    }
     for (const Transform* child : at.children()) Grow(*child, low, high, any);
 }
 }  // namespace
