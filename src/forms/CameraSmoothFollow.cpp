@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputFrame.h"
 #include "platform/packages/CameraPullIn.h"
+#include "platform/packages/WholeInView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
@@ -51,6 +52,7 @@ float Heading(const Transform& t) {
 
 void CameraSmoothFollow::OnEnable() {
     haveTargetYaw_ = false;
+    haveBounds_ = false;  // the form may stand elsewhere, in another shape, since
     if (takeOverView) TakeOverView();
     followStats = target ? target->gameObject().GetComponent<CamStats>() : nullptr;
     if (!followStats) return;
@@ -92,7 +94,7 @@ glm::vec3 CameraSmoothFollow::WantedPosition() const {
     return target->TransformPoint(orbit * glm::vec3(0.f, height, side * distance));
 }
 
-void CameraSmoothFollow::OnDisable() { RestoreFaded(); }
+void CameraSmoothFollow::OnDisable() { fade_.Restore(); }
 
 glm::vec3 CameraSmoothFollow::Focus() const {
     if (!target) return transform().position();
@@ -156,7 +158,8 @@ void CameraSmoothFollow::FixedUpdate() {
     glm::vec3 wanted = WantedPosition();
     Transform& self = transform();
     const glm::vec3 focus = Focus();
-    if (liftOverScenery) wanted = LiftedOverScenery(focus, wanted, dt);
+    bool wantedClear = false;
+    if (liftOverScenery) wanted = LiftedOverScenery(focus, wanted, dt, &wantedClear);
     if (placeAtFirstStep_) {
         placeAtFirstStep_ = false;
         self.SetPosition(wanted);
@@ -180,13 +183,18 @@ void CameraSmoothFollow::FixedUpdate() {
     }
     self.SetPosition(EasedAround(focus, self.position(), wanted, std::clamp(dt * damping, 0.f, 1.f)));
 
+    Settle(focus, wanted, dt, wantedClear);
+}
+
+void CameraSmoothFollow::Settle(glm::vec3 focus, glm::vec3 wanted, float dt, bool wantedClear) {
+    Transform& self = transform();
     // Scenery between the focus and the wanted place pulls the camera in to it.
     // Scenery between the focus and where the camera is on its way from (another
     // form's view, a swing round a parked car) is jumped past to the wanted place,
     // which is in the clear: the view never stops behind a wall.
     RaycastHit hit;
     bool moved = false;
-    if (Blocked(focus, wanted, hit)) {
+    if (!wantedClear && Blocked(focus, wanted, hit)) {
         const glm::vec3 back = focus - hit.point;
         const float room = glm::length(back);
         self.SetPosition(room > wallMargin ? hit.point + back / room * wallMargin : focus);
@@ -196,12 +204,15 @@ void CameraSmoothFollow::FixedUpdate() {
         moved = true;
     }
 
+    glm::vec3 aim = focus;
+    if (keepWholeInView) moved = SeeWhole(focus, aim) || moved;
+
     // Aimed from where the camera ends up this step. Pulled in to a wall (a form
     // turning on the spot beside a building swings its place behind it) the camera
     // stands close to the form and slides along the wall, and a look that trails,
     // or one eased from before the move, would leave the form out of the picture:
     // after a move it looks straight at the focus.
-    const glm::vec3 toTarget = focus - self.position();
+    const glm::vec3 toTarget = aim - self.position();
     if (glm::length(toTarget) > 1e-4f) {
         const glm::quat look = LookRotation(toTarget, target->up());
         if (smoothRotation && !moved) {
@@ -216,8 +227,37 @@ void CameraSmoothFollow::FixedUpdate() {
             self.SetRotation(look);
         }
     }
+}
 
+// After everything has moved this frame (the enemies walk on the navigation mesh
+// after the fixed steps), so that what is faded is what stands between when drawn.
+void CameraSmoothFollow::LateUpdate() {
+    if (!target) return;
+    // The target and the scenery have moved since the fixed step: a view that the line
+    // to the upper body (the one a roof's edge grazes first) finds blocked now, or one
+    // that lost part of the form, is settled again before it is drawn.
+    const glm::vec3 focus = Focus();
+    RaycastHit hit;
+    const bool blocked =
+        liftOverScenery && focusHeight > 0.f &&
+        CameraPullIn::SceneryBetween(target->position() + target->up() * (1.3f * focusHeight),
+                                     transform().position(), &target->root(), hit);
+    haveBounds_ =
+        keepWholeInView && WholeInView::DrawnBounds(target->root(), boundsLow_, boundsHigh_);
+    const bool partly = haveBounds_ && !SeesWhole(focus, boundsLow_, boundsHigh_);
+    if (blocked || partly)
+        Settle(focus,
+               liftOverScenery ? LiftedOverScenery(focus, WantedPosition(), 0.f) : WantedPosition(),
+               0.f);
     FadeWhatStandsBetween();
+}
+
+bool CameraSmoothFollow::SeesWhole(glm::vec3 focus, glm::vec3 low, glm::vec3 high) const {
+    const glm::vec3 aim = lookAtMiddle ? (low + high) * 0.5f : focus;
+    const glm::vec3 away = transform().position() - aim;
+    const float now = glm::length(away);
+    return now > 1e-4f && now >= WholeInView::DistanceToSee(GetComponent<Camera>(), aim, away / now,
+                                                            low, high, maxLookLag);
 }
 
 bool CameraSmoothFollow::Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) const {
@@ -225,11 +265,54 @@ bool CameraSmoothFollow::Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) 
     if (CameraPullIn::SceneryBetween(from, to, own, hit)) return true;
     // A view that just clears a roof's edge from the focus still loses the form's lower
     // body behind it: the line from low on the body must be clear as well.
+    // And so from its upper body, which a roof's corner beside the line may hide alone.
     if (!target || focusHeight <= 0.f) return false;
-    return CameraPullIn::SceneryBetween(target->position() + target->up() * (0.25f * focusHeight), to, own, hit);
+    for (const float share : {0.25f, 1.3f})
+        if (CameraPullIn::SceneryBetween(target->position() + target->up() * (share * focusHeight),
+                                         to, own, hit))
+            return true;
+    return false;
 }
 
-glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt) {
+bool CameraSmoothFollow::SeeWhole(glm::vec3 focus, glm::vec3& aim) {
+    // The box of the last frame, found after everything had moved (the parts move
+    // little in a step, and the picture leaves room for it); its first step finds one.
+    if (!haveBounds_)
+        haveBounds_ = WholeInView::DrawnBounds(target->root(), boundsLow_, boundsHigh_);
+    if (!haveBounds_) return false;
+    const glm::vec3 low = boundsLow_, high = boundsHigh_;
+    const Camera* camera = GetComponent<Camera>();
+    if (lookAtMiddle) aim = (low + high) * 0.5f;
+    Transform& self = transform();
+    const glm::vec3 away = self.position() - aim;
+    const float now = glm::length(away);
+    const glm::vec3 direction = now > 1e-4f ? away / now : glm::vec3(0, 1, 0);
+    if (now >= WholeInView::DistanceToSee(camera, aim, direction, low, high, maxLookLag))
+        return false;
+    // Back along the line, else up in steps about the middle, keeping the heading.
+    const glm::vec2 flat{direction.x, direction.z};
+    const float heading = glm::length(flat) > 1e-4f ? std::atan2(flat.y, flat.x) : 0.f;
+    const float from = std::asin(std::clamp(direction.y, -1.f, 1.f));
+    RaycastHit hit;
+    for (float rise = 0.f; rise <= 90.f; rise += kLiftStep) {
+        const float pitch = std::min(from + glm::radians(rise), glm::radians(kHighestView));
+        const glm::vec3 way = rise == 0.f
+                                  ? direction
+                                  : glm::vec3(std::cos(pitch) * std::cos(heading), std::sin(pitch),
+                                              std::cos(pitch) * std::sin(heading));
+        const glm::vec3 place =
+            aim + way * WholeInView::DistanceToSee(camera, aim, way, low, high, maxLookLag);
+        if (Blocked(focus, place, hit) ||
+            CameraPullIn::SceneryBetween(aim, place, &target->root(), hit))
+            continue;
+        self.SetPosition(place);
+        return true;
+    }
+    return false;  // nowhere clear: the view stays as the pull-in left it
+}
+
+glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt,
+                                                bool* clear) {
     // The least raise of the view, in steps, that sees the focus past the scenery.
     float needed = 0.f;
     RaycastHit hit;
@@ -237,7 +320,9 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
     // Never past looking straight down.
     const float most = std::max(
         0.f, kHighestView - glm::degrees(std::atan2(height, std::max(distance, 1e-3f))) - pitch);
-    if (Blocked(focus, wanted, hit)) {
+    const bool blocked = Blocked(focus, wanted, hit);
+    if (clear) *clear = false;
+    if (blocked) {
         needed = most;
         for (float lift = kLiftStep; lift < most + kLiftStep; lift += kLiftStep) {
             lift = std::min(lift, most);
@@ -257,67 +342,26 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
         lift_ = needed;
     else
         lift_ += (needed - lift_) * std::clamp(dt * 1.5f, 0.f, 1.f);
-    if (lift_ < 0.01f) return wanted;
+    if (lift_ < 0.01f) {
+        if (clear) *clear = !blocked;  // the plain place, already seen to be clear
+        return wanted;
+    }
     orbitPitch = pitch + lift_;
     const glm::vec3 lifted = WantedPosition();
     orbitPitch = pitch;
     return lifted;
 }
 
-namespace {
-// The meshes drawn on an active object and its active children, in the order a
-// search of the hierarchy meets them, added to `out` once each.
-void AddMeshesOnce(const GameObject& object, std::vector<MeshRenderer*>& out) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get()))
-            if (std::find(out.begin(), out.end(), mesh) == out.end()) out.push_back(mesh);
-    for (const Transform* child : object.transform().children())
-        AddMeshesOnce(child->gameObject(), out);
-}
-}  // namespace
-
 void CameraSmoothFollow::FadeWhatStandsBetween() {
-    if (fadeLayers == 0) return;
-    const glm::vec3 from = transform().position();
-    // Kept between steps, so that a step allocates nothing once it has grown.
-    std::vector<MeshRenderer*>& between = between_;
-    between.clear();
-    // Lines to the target's body low, at the focus and high up (a form is framed by its
-    // middle, but an enemy in front of its head or its feet hides it as well).
-    for (const float share : {0.25f, 1.f, 1.6f}) {
-        const glm::vec3 to = target ? target->position() + target->up() * (focusHeight * share) : Focus();
-        const glm::vec3 line = to - from;
-        const float length = glm::length(line);
-        if (length <= 1e-3f) continue;
-        for (const RaycastHit& hit :
-             Physics::RaycastAll(from, line / length, length, fadeLayers, QueryTriggers::Ignore)) {
-            if (!hit.collider) continue;
-            AddMeshesOnce(hit.collider->transform().root().gameObject(), between);
-        }
-    }
-
-    // Give back what no longer stands between, then fade what newly does.
-    std::erase_if(faded_, [&](Faded& f) {
-        MeshRenderer* mesh = f.renderer.Get();
-        if (!mesh) return true;
-        if (std::find(between.begin(), between.end(), mesh) != between.end()) return false;
-        mesh->SetAlpha(f.alpha);
-        return true;
-    });
-    for (MeshRenderer* mesh : between) {
-        const bool known = std::any_of(faded_.begin(), faded_.end(),
-                                       [&](const Faded& f) { return f.renderer.Get() == mesh; });
-        if (known) continue;
-        faded_.push_back({mesh, mesh->material().color.w});
-        mesh->SetAlpha(std::min(mesh->material().color.w, fadeAlpha));
-    }
-}
-
-void CameraSmoothFollow::RestoreFaded() {
-    for (Faded& f : faded_)
-        if (MeshRenderer* mesh = f.renderer.Get()) mesh->SetAlpha(f.alpha);
-    faded_.clear();
+    // Lines to the target's body low, at the focus, its upper body and high up (a form is
+    // framed by its middle, but an enemy in front of its head or its feet hides it as well).
+    glm::vec3 points[4];
+    int at = 0;
+    for (const float share : {0.25f, 1.f, 1.3f, 1.6f})
+        points[at++] = target->position() + target->up() * (focusHeight * share);
+    fade_.layers = fadeLayers;
+    fade_.alpha = fadeAlpha;
+    fade_.Update(transform().position(), points);
 }
 
 }  // namespace rf

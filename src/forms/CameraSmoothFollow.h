@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/packages/SeeThroughFade.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +10,6 @@ namespace rf {
 
 class CamStats;
 class Camera;
-class MeshRenderer;
 struct RaycastHit;
 
 // A third-person camera that trails its target at a distance and height taken from
@@ -52,9 +52,17 @@ struct RaycastHit;
 // near a wall keeps it in the picture; `wallMargin` stops the camera that far short
 // of the wall it pulls in to.
 //
+// With `keepWholeInView` the camera stands far enough back that every drawn part of
+// the object the target belongs to (its root and all under it) lies inside its
+// picture, the eased look's lag (`maxLookLag`) allowed for: nearer, it backs away
+// along its line to the point it looks at, or, where scenery stands on that line,
+// rises in steps until it sees the whole from a clear place (a form turning or
+// changing beside a wall). With `lookAtMiddle` too, that point is the middle of the
+// drawn parts instead of the focus (a form changing shape under the view).
+//
 // Objects on the `fadeLayers` (enemies) never pull the camera in; while one stands
 // between the camera and the target's body (lines to a quarter of the focus height,
-// the focus, and 1.6 times its height) its meshes are drawn at `fadeAlpha`, and they
+// the focus, and 1.3 and 1.6 times its height) its meshes are drawn at `fadeAlpha`, and they
 // get their own colour back once it has moved out of the way.
 class CameraSmoothFollow : public Component {
 public:
@@ -81,6 +89,8 @@ public:
     bool liftOverScenery = false;
     // The most the focus trails the middle of the picture while the view eases, degrees.
     float maxLookLag = 180.f;
+    bool keepWholeInView = false;
+    bool lookAtMiddle = false;
     std::uint32_t fadeLayers = 0;
     float fadeAlpha = 0.25f;
 
@@ -88,6 +98,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
 
     // The point the camera looks at: the target's origin raised by `focusHeight`.
     glm::vec3 Focus() const;
@@ -100,13 +111,21 @@ private:
     glm::vec2 FingerLook();
     glm::vec3 WantedPosition() const;
     // The first scenery (default layer, not a trigger, not the target's own body) on
-    // the segment, or on the one from low on the target's body (a quarter of the focus
-    // height) to the same end.
+    // the segment, or on the ones from low and high on the target's body (a quarter
+    // and 1.3 times the focus height) to the same end.
     bool Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) const;
-    glm::vec3 LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt);
+    // `clear`, when given, says whether the plain wanted place was returned and found
+    // clear on the way (so it need not be looked at again).
+    glm::vec3 LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt, bool* clear = nullptr);
     void TakeOverView();
+    // Moves the camera back or up until it sees the drawn parts whole from where it
+    // looks at `aim` (their middle instead with `lookAtMiddle`). Whether it moved.
+    bool SeeWhole(glm::vec3 focus, glm::vec3& aim);
+    bool SeesWhole(glm::vec3 focus, glm::vec3 low, glm::vec3 high) const;
+    // From where the camera stands after easing: pulled in to or jumped past the
+    // scenery in the way, backed off to see the whole, and turned to look.
+    void Settle(glm::vec3 focus, glm::vec3 wanted, float dt, bool wantedClear = false);
     void FadeWhatStandsBetween();
-    void RestoreFaded();
 
     float sinceLook_ = 1e9f;
     glm::vec2 swing_{0.f};
@@ -117,14 +136,11 @@ private:
     bool fingerLooking_ = false;
     float lastTargetYaw_ = 0.f;
     bool haveTargetYaw_ = false;
-    struct Faded {
-        Ref<MeshRenderer> renderer;
-        float alpha = 1.f;
-    };
-    std::vector<Faded> faded_;
-    // Kept storage: what stands between this step, and the cameras shown when this
-    // one comes on.
-    std::vector<MeshRenderer*> between_;
+    SeeThroughFade fade_;
+    // The drawn parts' box, found once a frame after everything has moved.
+    glm::vec3 boundsLow_{0.f}, boundsHigh_{0.f};
+    bool haveBounds_ = false;
+    // Kept storage: the cameras shown when this one comes on.
     std::vector<Camera*> cameras_;
 };
 

@@ -23,6 +23,10 @@ constexpr const char* kPause = "PauseDialouge";
 constexpr const char* kInfo = "LevelInfoPanel";
 constexpr const char* kWin = "WinDialouge";
 constexpr const char* kLose = "LoseDialouge";
+// The highway's screen and its dialogs.
+constexpr const char* kHighwayHud = "HUD";
+constexpr const char* kHighwayPause = "PausePanel";
+constexpr const char* kHighwayResult = "ResultPanel";
 // Dialogs of the front screens and the menu.
 constexpr const char* kConsent = "ConsentDialog";
 constexpr const char* kDaily = "DailyRewardCanvas";
@@ -179,7 +183,10 @@ std::vector<ControlBinding> Table() {
          "Escape (Android: Back)",
          "Start",
          "II, RESUME",
-         {{"any", kGeneral, "PauseButton"}, {"paused", kPause, "ResumeButton"}}},
+         {{"any", kGeneral, "PauseButton"},
+          {"paused", kPause, "ResumeButton"},
+          {"highway", kHighwayHud, "PauseButton"},
+          {"highway paused", kHighwayPause, "ResumeButton"}}},
         {"confirm a dialog: OK, NEXT LEVEL, I AGREE, CLAIM, CLOSE",
          K::Return,
          P::A,
@@ -209,7 +216,8 @@ std::vector<ControlBinding> Table() {
          "RESTART",
          {{"paused", kPause, "PauseRestartButton"},
           {"level complete", kWin, "WinRestartButton"},
-          {"level failed", kLose, "LoseRestartButton"}}},
+          {"level failed", kLose, "LoseRestartButton"},
+          {"highway crashed", kHighwayResult, "RetryButton"}}},
         {"back to the menu (paused, won, failed)",
          K::M,
          P::Y,
@@ -218,7 +226,9 @@ std::vector<ControlBinding> Table() {
          "MENU",
          {{"paused", kPause, "PauseMenuButton"},
           {"level complete", kWin, "WinMenuButton"},
-          {"level failed", kLose, "LoseMenuButton"}}},
+          {"level failed", kLose, "LoseMenuButton"},
+          {"highway paused", kHighwayPause, "MenuButton"},
+          {"highway crashed", kHighwayResult, "MenuButton"}}},
         {"press a button of the screen", K::None, P::None, "left click", "", "tap", {}},
         {"menus and dialogs: move the highlight between buttons, press it",
          K::None,

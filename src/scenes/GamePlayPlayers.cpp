@@ -298,6 +298,7 @@ CameraSmoothFollow& Framing(GameObject& camera, Transform* target, float focusHe
     follow.takeOverView = true;
     follow.liftOverScenery = true;
     follow.maxLookLag = 10.f;
+    follow.keepWholeInView = true;
     follow.fadeLayers = 1u << enemy_prefabs::kEnemyLayer;
     return follow;
 }
@@ -321,6 +322,9 @@ void TransformationCamera(GameManager& manager) {
     follow.height = 4.f;
     follow.damping = 2.5f;
     follow.rotationDamping = 5.f;
+    // The changing form is framed by its middle, whatever shape it takes.
+    follow.lookAtMiddle = true;
+    follow.maxLookLag = 5.f;
     manager.transformCamera = &object;
 }
 
@@ -389,6 +393,7 @@ void BuildPlayerForms(GameManager& manager, UIManager& ui) {
     GameObject& torvo = GameObject::Create("TorvoCamera");
     torvo.AddComponent<Camera>().fieldOfView = 55.f;
     auto& vehicleCamera = torvo.AddComponent<VehicleCamera>();
+    vehicleCamera.fadeLayers = 1u << enemy_prefabs::kEnemyLayer;
     torvo.SetActive(false);
     manager.torvo_Camera = &torvo;
     BuildVehicles(manager, vehicleCamera);

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/view/Camera.h"
 #include "progress/playerPreferenceManagerScript.h"
+#include "scenes/ControlBindings.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/models/Models.h"
@@ -147,6 +148,8 @@ void Screens(RaceController& race, RaceCar& car) {
     Kit::MakeButton("ResumeButton", pause, kBottom, {-120, 30}, {200, 60}, "RESUME",
                     On(race, [](RaceController& r) { r.Resume(); }), kGo);
     Kit::MakeButton("MenuButton", pause, kBottom, {120, 30}, {200, 60}, "MENU", LoadMenu(), kStop);
+    // Escape pauses and resumes, R retries and M leaves, as in a level.
+    ControlBindings::Bind({&hud, race.resultPanel.Get(), race.pausePanel.Get()});
 }
 
 }  // namespace

@@ -339,9 +339,7 @@ TEST_F(FollowCameraCourseTest, ATwoMinuteCourseKeepsEveryFormInView) {
     }
 
     EXPECT_GE(framesChecked * kFrame, 120.f);
-    // A few single frames are left where the view, swinging past a roof's edge, just
-    // grazes it on the line to the form's middle (one frame each, the next step clears).
-    EXPECT_LE(framesFailed, 6) << firstFailure;
+    EXPECT_EQ(framesFailed, 0) << firstFailure;
     EXPECT_EQ(wallLegs, 6);
     EXPECT_GT(framesNearEnemy, 50) << "the course met no enemy";
     EXPECT_FALSE(world.Logged("no camera in the scene"));

@@ -172,6 +172,25 @@ TEST_F(DrivingTest, TheShadowLiesFlatAndTurnsWithTheHeading) {
     EXPECT_NEAR(e.y, 40.f, 0.5f);
 }
 
+// Held up on its springs the car's root is above the ground; its shadow lies on the
+// ground right under it, driving off and backing up alike.
+TEST_F(DrivingTest, TheShadowLiesOnTheGroundUnderTheCarForwardAndInReverse) {
+    GameObject& shadow = GameObject::Create("Shadow", &car->transform());
+    shadow.transform().SetLocalPosition({0, 0.03f, 0});
+    shadow.AddComponent<ShadowRotConst>();
+    for (const float pedal : {1.f, -1.f}) {
+        world.input().SetAxis("Vertical", pedal);
+        for (int i = 0; i < 4; ++i) {
+            world.Run(0.5f);
+            const glm::vec3 at = car->transform().position(), s = shadow.transform().position();
+            EXPECT_NEAR(s.y, 0.03f, 0.02f) << "pedal " << pedal << ", car at height " << at.y;
+            EXPECT_LT(glm::distance(glm::vec2(s.x, s.z), glm::vec2(at.x, at.z)), 0.01f)
+                << "pedal " << pedal;
+        }
+    }
+    EXPECT_LT(car->forwardSpeed(), -1.f) << "the car backed up";
+}
+
 TEST_F(DrivingTest, ThePackageCameraWidensWithSpeed) {
     GameObject& cam = GameObject::Create("Cam");
     auto& camera = cam.AddComponent<Camera>();

@@ -73,8 +73,11 @@ protected:
             glm::vec2 d(0, -1);  // any press shows the highlight
             if (at) {
                 const glm::vec2 gap = Centre(*target) - Centre(*at);
-                const bool across =
-                    std::abs(gap.x) > std::abs(gap.y) ? step % 3 != 2 : step % 3 == 2;
+                // Now and then along the smaller gap, where there is one.
+                const bool alongX = std::abs(gap.x) > std::abs(gap.y);
+                const bool across = std::abs(alongX ? gap.y : gap.x) > 1.f
+                                        ? (alongX ? step % 3 != 2 : step % 3 == 2)
+                                        : alongX;
                 d = across ? glm::vec2(gap.x > 0 ? 1 : -1, 0) : glm::vec2(0, gap.y > 0 ? 1 : -1);
             }
             GetParam().move(in(), d, true);
@@ -91,6 +94,14 @@ protected:
         world.Run(0.2f, kFrame);
         return true;
     }
+    // The day's reward greets a fresh save: claimed and closed by the same means.
+    void ClaimTheDaysReward() {
+        ASSERT_TRUE(PressVia("ClaimButton"));
+        for (const char* close : {"CloseRewardButton", "CloseWindowButton", "CloseButton"})
+            if (OnShow(close)) {
+                ASSERT_TRUE(PressVia(close)) << close;
+            }
+    }
 };
 
 TEST_P(MenusWithoutPointerTest, FromTheMainMenuToALevel) {
@@ -98,12 +109,7 @@ TEST_P(MenusWithoutPointerTest, FromTheMainMenuToALevel) {
     Open("MainMenu");
     world.Run(0.5f, kFrame);
     EXPECT_EQ(Highlighted(), nullptr) << "no highlight before a key or a pad press";
-    // The day's reward greets a fresh save: claimed and closed by the same means.
-    ASSERT_TRUE(PressVia("ClaimButton"));
-    for (const char* close : {"CloseRewardButton", "CloseWindowButton", "CloseButton"})
-        if (OnShow(close)) {
-            ASSERT_TRUE(PressVia(close)) << close;
-        }
+    ClaimTheDaysReward();
     ASSERT_TRUE(PressVia("PlayButton"));
     ASSERT_TRUE(PressVia("Choice_0")) << "the classic mode";
     ASSERT_TRUE(PressVia("Selectbtn"));
@@ -111,6 +117,58 @@ TEST_P(MenusWithoutPointerTest, FromTheMainMenuToALevel) {
     EXPECT_EQ(Int(keys::kCurrentLevel), 1);
     ASSERT_TRUE(PressVia("PlayLevel"));
     ASSERT_TRUE(ReachScene("GamePlay"));
+}
+
+// A choice brings its SELECT button on: the highlight stays on the choice pressed, and
+// the next press moves it from there (not back to the first button, not only showing
+// it again).
+TEST_P(MenusWithoutPointerTest, AButtonThatAppearsLeavesTheHighlightWhereItWas) {
+    Open("MainMenu");
+    world.Run(0.5f, kFrame);
+    ClaimTheDaysReward();
+    ASSERT_TRUE(PressVia("PlayButton"));
+    ASSERT_FALSE(Shown("Selectbtn"));
+    ASSERT_TRUE(PressVia("Choice_1"));
+    ASSERT_TRUE(Shown("Selectbtn"));
+    ASSERT_NE(Highlighted(), nullptr);
+    EXPECT_EQ(Highlighted()->gameObject().name, "Choice_1");
+    GetParam().move(in(), {1, 0}, true);
+    world.Step(kFrame);
+    GetParam().move(in(), {1, 0}, false);
+    world.Step(kFrame);
+    ASSERT_NE(Highlighted(), nullptr);
+    EXPECT_EQ(Highlighted()->gameObject().name, "Choice_2");
+}
+
+// A step goes to the nearest button that way, of those within 45 degrees of it:
+// left from PLAY is SETTINGS at the screen's edge, not TASKS below and a little to
+// the left.
+TEST_P(MenusWithoutPointerTest, AStepGoesToTheNearestButtonThatWay) {
+    Open("MainMenu");
+    world.Run(0.5f, kFrame);
+    ClaimTheDaysReward();
+    struct Step {
+        const char* from;
+        glm::vec2 way;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"TasksButton", {1, 0}, "ShopButton"},     {"TasksButton", {0, -1}, "RateButton"},
+        {"TasksButton", {0, 1}, "TreesButton"},    {"PlayButton", {0, -1}, "RobotsButton"},
+        {"PlayButton", {-1, 0}, "SettingsButton"}, {"ExitButton", {-1, 0}, "RateButton"},
+        {"PlayButton", {0, 1}, "PlayButton"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(FocusOn(step.from)) << step.from;
+        GetParam().move(in(), step.way, true);
+        world.Step(kFrame);
+        GetParam().move(in(), step.way, false);
+        world.Step(kFrame);
+        Button* at = Highlighted();
+        ASSERT_NE(at, nullptr) << step.from;
+        EXPECT_EQ(at->gameObject().name, step.to)
+            << step.from << " toward (" << step.way.x << ", " << step.way.y << ")";
+    }
 }
 
 // Inside a running level the arrows drive the form and take no focus; the pause

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/packages/racing/RaceController.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Time.h"
@@ -285,6 +286,18 @@ std::vector<DialogCase> DialogCases() {
             ClickNamed(w, button);
         };
     };
+    auto racing = [](TestWorld& w) { w.Run(0.5f); };
+    auto racePaused = [](TestWorld& w) {
+        w.Run(0.5f);
+        ClickNamed(w, "PauseButton");
+        w.Step(0.02f);
+    };
+    auto crashed = [](TestWorld& w) {
+        w.Run(0.5f);
+        RaceController::instance->resultPanel->SetActive(true);
+        w.Step(0.02f);
+    };
+    const char* pause = "pause, resume";
     const char* confirm = "confirm a dialog: OK, NEXT LEVEL, I AGREE, CLAIM, CLOSE";
     const char* dismiss = "dismiss a dialog: NOT NOW, X";
     const char* restart = "restart the level (paused, won, failed)";
@@ -300,8 +313,15 @@ std::vector<DialogCase> DialogCases() {
         {"daily", "MainMenu", nothing, "DailyRewardCanvas", "ClaimButton", confirm},
         {"daily", "MainMenu", nothing, "DailyRewardCanvas", "CloseWindowButton", dismiss},
         {"daily", "MainMenu", claimed, "DailyRewardCanvas", "CloseRewardButton", confirm},
-        {"controls", "MainMenu", opened("ControlsButton"), "ControlsDialog", "ControlsClose", confirm},
-        {"settings", "MainMenu", opened("SettingsButton"), "SettingsDialog", "SettingsClose", confirm},
+        {"controls", "MainMenu", opened("ControlsButton"), "ControlsDialog", "ControlsClose",
+         confirm},
+        {"settings", "MainMenu", opened("SettingsButton"), "SettingsDialog", "SettingsClose",
+         confirm},
+        {"highway", "HighwaySunny", racing, "HUD", "PauseButton", pause},
+        {"highwayPaused", "HighwaySunny", racePaused, "PausePanel", "ResumeButton", pause},
+        {"highwayPaused", "HighwaySunny", racePaused, "PausePanel", "MenuButton", menu},
+        {"highwayCrashed", "HighwaySunny", crashed, "ResultPanel", "RetryButton", restart},
+        {"highwayCrashed", "HighwaySunny", crashed, "ResultPanel", "MenuButton", menu},
     };
     std::vector<DialogCase> cases;
     for (bool pad : {false, true})

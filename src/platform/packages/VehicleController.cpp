@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/packages/CameraPullIn.h"
 #include "platform/packages/TouchControls.h"
+#include "platform/packages/WholeInView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -164,15 +165,38 @@ void VehicleCamera::LateUpdate() {
                CameraPullIn::SceneryBetween(followed->position(), at, own, hit)) {
         at = wanted;
     }
-    transform().SetPosition(at);
-    if (glm::distance(at, focus) > 1e-4f) transform().LookAt(focus);
-
-    if (auto* camera = GetComponent<Camera>()) {
+    Camera* camera = GetComponent<Camera>();
+    if (camera) {
         float speed = 0.f;
         if (auto* body = followed->gameObject().GetComponent<Rigidbody>()) speed = body->speed();
         const float k = std::clamp(speed / std::max(fovSpeed, 0.1f), 0.f, 1.f);
         camera->fieldOfView = minimumFOV + (maximumFOV - minimumFOV) * k;
     }
+    // Too near to see the whole vehicle (come in from another form's view, pulled in
+    // to a wall): back along the line to the focus, where that is clear.
+    glm::vec3 low, high;
+    const float near = glm::distance(at, focus);
+    if (near > 1e-4f && WholeInView::DrawnBounds(*own, low, high)) {
+        const glm::vec3 direction = (at - focus) / near;
+        const glm::vec3 back = focus + direction * WholeInView::DistanceToSee(
+                                                       camera, focus, direction, low, high, 0.f);
+        if (glm::distance(back, focus) > near &&
+            !CameraPullIn::SceneryBetween(focus, back, own, hit) &&
+            !CameraPullIn::SceneryBetween(followed->position(), back, own, hit))
+            at = back;
+    }
+    transform().SetPosition(at);
+    if (glm::distance(at, focus) > 1e-4f) transform().LookAt(focus);
+
+    // Lines to the vehicle low, at the point looked at and above it.
+    const glm::vec3 base = followed->position();
+    const glm::vec3 points[] = {base + glm::vec3(0, 0.3f * TPSOffsetY, 0), focus,
+                                base + glm::vec3(0, 1.6f * TPSOffsetY, 0)};
+    fade_.layers = fadeLayers;
+    fade_.alpha = fadeAlpha;
+    fade_.Update(at, points);
 }
+
+void VehicleCamera::OnDisable() { fade_.Restore(); }
 
 }  // namespace rf

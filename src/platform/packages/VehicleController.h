@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/packages/SeeThroughFade.h"
 
 #include <glm/glm.hpp>
 
@@ -86,6 +87,10 @@ public:
     float fovSpeed = 25.f;
     float damping = 6.f;
     float wallMargin = 0.3f;
+    // Objects on these layers (enemies) are seen through while they stand between the
+    // camera and the vehicle (see SeeThroughFade).
+    std::uint32_t fadeLayers = 0;
+    float fadeAlpha = 0.25f;
 
     void SetFieldOfViewRange(float minimum, float maximum) {
         minimumFOV = minimum;
@@ -94,6 +99,7 @@ public:
     Transform* Following() const;
 
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     // The wanted place, raised over scenery between it and the focus.
@@ -101,6 +107,7 @@ private:
 
     static constexpr float kLiftStep = 10.f, kHighestView = 85.f;
     float lift_ = 0.f;  // degrees the view is raised over scenery now
+    SeeThroughFade fade_;
 };
 
 }  // namespace rf

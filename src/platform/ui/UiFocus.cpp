@@ -23,6 +23,7 @@ constexpr float kStickPush = 0.5f;  // the left stick moves the highlight past t
 struct Candidate {
     Button* button;
     glm::vec2 centre;
+    glm::vec2 low, high;  // its rectangle's corners
 };
 
 // The buttons that may take focus now: clickable, not covered at their centre, on a
@@ -35,13 +36,15 @@ std::vector<Candidate> Candidates() {
         if (!button->IsClickable()) continue;
         const Canvas* canvas = ui.CanvasAbove(button->gameObject());
         if (!canvas || !canvas->navigation) continue;
-        const glm::vec2 centre = ui.RectOf(button->gameObject()).center();
+        const Rect rect = ui.RectOf(button->gameObject());
+        const glm::vec2 centre = rect.center();
         if (UiPointer::ButtonAt(centre) != button) continue;
         if (canvas->sortingOrder > front) {
             front = canvas->sortingOrder;
             found.clear();
         }
-        if (canvas->sortingOrder == front) found.push_back({button, centre});
+        if (canvas->sortingOrder == front)
+            found.push_back({button, centre, rect.min(), rect.max()});
     }
     return found;
 }
@@ -65,18 +68,31 @@ Button* First(const std::vector<Candidate>& all) {
     return best ? best->button : nullptr;
 }
 
-// The nearest button in `direction` (reference coordinates, y up) from `from`: the
-// distance along the direction counts once, the distance across it twice, so the
-// button straight ahead wins over a nearer one off to the side. Stays put when
-// there is none that way.
+// The nearest button in `direction` (reference coordinates, y up) from `from`, of
+// those whose near side lies past its middle that way: the distance along the
+// direction counts once, the gap across it (between the two
+// rectangles' sides, none where they overlap) twice, so the button straight ahead
+// wins over a nearer one off to the side. Only buttons no further across than along
+// count, within 45 degrees of the way (left from PLAY is never a button below it
+// that is a little to the left); the four ways together cover every side, so each
+// button stays in reach. Stays put when there is none that way.
 Button* Toward(const std::vector<Candidate>& all, const Candidate& from, glm::vec2 direction) {
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
+    const int way = direction.x != 0.f ? 0 : 1;  // the axis of the way
+    const int side = 1 - way;                    // the axis across it
+    const float sign = direction[way];
     for (const Candidate& c : all) {
         const glm::vec2 to = c.centre - from.centre;
         const float along = glm::dot(to, direction);
-        if (c.button == from.button || along <= 1.f) continue;
-        const float across = std::abs(to.x * direction.y - to.y * direction.x);
+        // Its near side past the middle of the button the step is from: a wide button
+        // above is not to the right because its middle is.
+        const float beyond =
+            sign > 0.f ? c.low[way] - from.centre[way] : from.centre[way] - c.high[way];
+        if (c.button == from.button || along <= 1.f || beyond <= 0.f) continue;
+        const float across =
+            std::max({0.f, c.low[side] - from.high[side], from.low[side] - c.high[side]});
+        if (across > along) continue;
         const float score = along + 2.f * across;
         if (score < bestScore) {
             bestScore = score;
@@ -158,16 +174,11 @@ void UiFocus::RunPhase(FramePhase) {
 
     const std::vector<Candidate> all = Candidates();
     if (all.empty()) return;  // nothing to focus: the press is the scene's own
-    // A screen that changed since the last press (a popup opened, a panel went) starts
-    // over: the highlight comes back at its first button, and a confirm meant for
-    // what was there before is left to the shortcuts (the popup's own OK).
-    std::vector<const Button*> shown;
-    for (const Candidate& c : all) shown.push_back(c.button);
-    std::sort(shown.begin(), shown.end());
-    if (shown != lastShown_) {
-        lastShown_ = std::move(shown);
-        shown_ = false;
-    }
+    // The highlight stays on its button while that button can still take focus (a
+    // button that appears beside it, SELECT after a choice, changes nothing), and the
+    // press moves it from there. A button that went (its panel closed) or is covered
+    // (a popup opened over it) starts the highlight over at the first button, and a
+    // confirm meant for it is left to the shortcuts (the popup's own OK).
     const Candidate* current = nullptr;
     for (const Candidate& c : all)
         if (shown_ && c.button == focused_.Get()) current = &c;

@@ -5,8 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include <vector>
-
 namespace rf {
 
 class Button;
@@ -37,7 +35,6 @@ private:
     Ref<Button> focused_;
     bool shown_ = false;
     glm::vec2 stickBefore_{0.f};
-    std::vector<const Button*> lastShown_;  // the buttons that could take focus at the last press
 };
 
 }  // namespace rf

@@ -1,0 +1,66 @@
+#include "platform/packages/SeeThroughFade.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace rf {
+namespace {
+// The meshes drawn on an active object and its active children, in the order a
+// search of the hierarchy meets them, added to `out` once each.
+void AddMeshesOnce(const GameObject& object, std::vector<MeshRenderer*>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components())
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get()))
+            if (std::find(out.begin(), out.end(), mesh) == out.end()) out.push_back(mesh);
+    for (const Transform* child : object.transform().children())
+        AddMeshesOnce(child->gameObject(), out);
+}
+}  // namespace
+
+void SeeThroughFade::Update(glm::vec3 eye, std::span<const glm::vec3> points) {
+    between_.clear();
+    if (layers != 0)
+        for (const glm::vec3& to : points) {
+            const glm::vec3 line = to - eye;
+            const float length = glm::length(line);
+            if (length <= 1e-3f) continue;
+            for (const RaycastHit& hit :
+                 Physics::RaycastAll(eye, line / length, length, layers, QueryTriggers::Ignore)) {
+                if (!hit.collider) continue;
+                for (MeshRenderer* mesh : hit.collider->transform()
+                                              .root()
+                                              .gameObject()
+                                              .GetComponentsInChildren<MeshRenderer>())
+                    if (std::find(between_.begin(), between_.end(), mesh) == between_.end())
+                        between_.push_back(mesh);
+            }
+        }
+
+    // Give back what no longer stands between, then fade what newly does.
+    std::erase_if(faded_, [&](Faded& f) {
+        MeshRenderer* mesh = f.renderer.Get();
+        if (!mesh) return true;
+        if (std::find(between_.begin(), between_.end(), mesh) != between_.end()) return false;
+        mesh->SetAlpha(f.alpha);
+        return true;
+    });
+    for (MeshRenderer* mesh : between_) {
+        const bool known = std::any_of(faded_.begin(), faded_.end(),
+                                       [&](const Faded& f) { return f.renderer.Get() == mesh; });
+        if (known) continue;
+        faded_.push_back({mesh, mesh->material().color.w});
+        mesh->SetAlpha(std::min(mesh->material().color.w, alpha));
+    }
+}
+
+void SeeThroughFade::Restore() {
+    for (Faded& f : faded_)
+        if (MeshRenderer* mesh = f.renderer.Get()) mesh->SetAlpha(f.alpha);
+    faded_.clear();
+}
+
+}  // namespace rf
