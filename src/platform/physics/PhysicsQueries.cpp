@@ -168,11 +168,24 @@ std::vector<ColliderRecord*> OverlapSphereIn(btCollisionWorld& world, const glm:
     return found;
 }
 
-void DrawWorldLines(btCollisionWorld& world, DebugLines& out) {
+void DrawWorldLines(btCollisionWorld& world,
+                    const std::vector<std::unique_ptr<ColliderRecord>>& colliders,
+                    DebugLines& out) {
     LineCollector collector;
     collector.out = &out;
     world.setDebugDrawer(&collector);
     world.debugDrawWorld();
+    // The standing solids are not in the world's list; they are drawn as Bullet draws
+    // a static object, in the colour of its activation.
+    const btIDebugDraw::DefaultColors colors = collector.getDefaultColors();
+    for (const auto& rec : colliders) {
+        const btCollisionObject* o = rec->object.get();
+        if (!o || o->getWorldArrayIndex() >= 0) continue;
+        const btVector3 color = o->getActivationState() == ISLAND_SLEEPING
+                                    ? colors.m_deactivatedObject
+                                    : colors.m_activeObject;
+        world.debugDrawObject(o->getWorldTransform(), o->getCollisionShape(), color);
+    }
     world.setDebugDrawer(nullptr);
 }
 

@@ -132,6 +132,13 @@ void ApplyBodySettings(BodyRecord& rec, btDiscreteDynamicsWorld& world, float st
 // The collider's pose `p`, `q` (world) in the body's frame.
 void SetLocalPose(ColliderRecord& rec, const BodyRecord& body, const glm::vec3& p,
                   const glm::quat& q);
+// A standing solid (a static collider that is no trigger) lives in the world's
+// broadphase only, not in the list of objects the step walks: it pairs, collides and
+// answers queries as any object does, but the step's walks over every object (bounds,
+// islands, kinematic poses) do not visit it, so standing props cost nothing per step.
+// Its bounds are set when game code moves it. RemoveObject takes either kind out.
+void AddStandingObject(btCollisionWorld& world, btCollisionObject& o);
+void RemoveObject(btCollisionWorld& world, btCollisionObject& o);
 // Takes the object out of the world and puts it back, so that its pairs are admitted
 // anew (after a change of the rules that admit them).
 void ReAddObject(btDiscreteDynamicsWorld& world, btCollisionObject& o);
@@ -145,6 +152,8 @@ std::vector<ColliderRecord*> OverlapSphereIn(btCollisionWorld& world, const glm:
 std::vector<RaycastHit> CastRayIn(btCollisionWorld& world, const glm::vec3& origin,
                                   const glm::vec3& direction, float maxDistance, LayerMask mask,
                                   QueryTriggers triggers, bool all);
-void DrawWorldLines(btCollisionWorld& world, DebugLines& out);
+// Outlines of the world's objects and of the standing solids among `colliders`.
+void DrawWorldLines(btCollisionWorld& world,
+                    const std::vector<std::unique_ptr<ColliderRecord>>& colliders, DebugLines& out);
 
 }  // namespace rf

@@ -157,9 +157,36 @@ void SetLocalPose(ColliderRecord& rec, const BodyRecord& body, const glm::vec3& 
     rec.localRotation = glm::normalize(inv * q);
 }
 
+void AddStandingObject(btCollisionWorld& world, btCollisionObject& o) {
+    // What Bullet's addCollisionObject does, less the entry in the object list.
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(world.getBroadphase()->createProxy(
+        lo, hi, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::DefaultFilter,
+        btBroadphaseProxy::AllFilter, world.getDispatcher()));
+}
+
+void RemoveObject(btCollisionWorld& world, btCollisionObject& o) {
+    if (o.getWorldArrayIndex() >= 0) {
+        world.removeCollisionObject(&o);
+        return;
+    }
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+            proxy, world.getDispatcher());
+        world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
+        o.setBroadphaseHandle(nullptr);
+    }
+}
+
 void ReAddObject(btDiscreteDynamicsWorld& world, btCollisionObject& o) {
-    world.removeCollisionObject(&o);
-    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const bool standing = o.getWorldArrayIndex() < 0;
+    RemoveObject(world, o);
+    if (standing)
+        AddStandingObject(world, o);
+    else
+        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
 }
 
 void ReAddBody(btDiscreteDynamicsWorld& world, BodyRecord& b) {

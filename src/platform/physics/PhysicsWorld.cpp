@@ -73,7 +73,7 @@ struct PhysicsWorld::Impl {
         // Normally empty by now (a scene ends its objects before its systems); objects
         // kept alive elsewhere simply lose their world.
         for (auto& c : colliders) {
-            if (c->object) world.removeCollisionObject(c->object.get());
+            if (c->object) RemoveObject(world, *c->object);
             c->collider->world_ = nullptr;
             c->collider->record_ = nullptr;
         }
@@ -177,19 +177,23 @@ struct PhysicsWorld::Impl {
         if (ridesOnBody) {
             o.setActivationState(DISABLE_DEACTIVATION);
         } else if (!rec.trigger) {
-            // A static solid sleeps: the step neither refreshes its bounds nor tests it
-            // against bodies asleep on it, so standing props cost nothing per step.
-            // Static triggers stay awake: a body asleep inside one is still in it.
+            // A static solid sleeps, so that it is not tested against bodies asleep on
+            // it, and stays out of the list of objects the step walks (see
+            // AddStandingObject): standing props cost nothing per step. Static triggers
+            // stay awake and in the list: a body asleep inside one is still in it.
             o.setActivationState(ISLAND_SLEEPING);
         }
-        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
-                                 btBroadphaseProxy::AllFilter);
+        if (!ridesOnBody && !rec.trigger)
+            AddStandingObject(world, o);
+        else
+            world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
+                                     btBroadphaseProxy::AllFilter);
     }
 
     void Detach(ColliderRecord& rec) {
         if (rec.object) {
             std::erase(marks.wokenStatics, rec.object.get());
-            world.removeCollisionObject(rec.object.get());
+            RemoveObject(world, *rec.object);
             rec.object.reset();
         }
         if (BodyRecord* b = rec.body) {
@@ -395,7 +399,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 
 void PhysicsWorld::DrawDebug(DebugLines& out) {
     impl_->PrepareQuery();
-    DrawWorldLines(impl_->world, out);
+    DrawWorldLines(impl_->world, impl_->colliders, out);
 }
 
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
