@@ -72,7 +72,7 @@ struct BodyRecord {
     size_t slot = 0;
     BulletPtr<btRigidBody> rb;
     BulletPtr<btCompoundShape> compound;
-    BulletPtr<btCollisionShape> placeholder;  // a body without solid colliders
+    btCollisionShape* placeholder = nullptr;  // a body without solid colliders (the world's)
     std::vector<ColliderRecord*> solids;      // in compound child order
     std::vector<ColliderRecord*> triggers;
     BodyClass cls = BodyClass::Dynamic;
@@ -149,9 +149,11 @@ void RebuildBodyShape(BodyRecord& rec, btDiscreteDynamicsWorld& world, float ste
 // Queries on a world (PhysicsQueries.cpp); bounds must be up to date.
 std::vector<ColliderRecord*> OverlapSphereIn(btCollisionWorld& world, const glm::vec3& center,
                                              float radius, LayerMask mask, QueryTriggers triggers);
-std::vector<RaycastHit> CastRayIn(btCollisionWorld& world, const glm::vec3& origin,
-                                  const glm::vec3& direction, float maxDistance, LayerMask mask,
-                                  QueryTriggers triggers, bool all);
+// The hits along the ray into `out` (cleared first), nearest first; only the nearest
+// unless `all`.
+void CastRayIn(btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& direction,
+               float maxDistance, LayerMask mask, QueryTriggers triggers, bool all,
+               std::vector<RaycastHit>& out);
 // Outlines of the world's objects and of the standing solids among `colliders`.
 void DrawWorldLines(btCollisionWorld& world,
                     const std::vector<std::unique_ptr<ColliderRecord>>& colliders, DebugLines& out);

@@ -133,7 +133,7 @@ void RebuildBodyShape(BodyRecord& rec, btDiscreteDynamicsWorld& world, float ste
         rec.inWorld = false;
     }
     BulletPtr<btCompoundShape> old = std::move(rec.compound);
-    btCollisionShape* use = rec.placeholder.get();
+    btCollisionShape* use = rec.placeholder;
     const bool single = rec.solids.size() == 1 &&
                         glm::length(rec.solids[0]->localPosition) < 1e-6f &&
                         std::abs(std::abs(rec.solids[0]->localRotation.w) - 1.f) < 1e-6f;
