@@ -126,7 +126,8 @@ BulletPtr<btCollisionShape> MakeBulletShape(const ColliderShape& d, const glm::v
                                             BulletPtr<btTriangleMesh>& meshOut);
 float DampingFor(float drag, float stepLength);
 // Puts the body's settings into Bullet, re-adding the body to the world when its
-// class (dynamic, kinematic, static) changes so that its pairs are sorted anew.
+// class (dynamic, kinematic, static) changes so that its pairs are sorted anew. A
+// body waiting for its shape (shapeDirty) joins the world only when that is built.
 void ApplyBodySettings(BodyRecord& rec, btDiscreteDynamicsWorld& world, float stepLength,
                        bool readd = false);
 // The collider's pose `p`, `q` (world) in the body's frame.

@@ -120,7 +120,9 @@ void ApplyBodySettings(BodyRecord& rec, btDiscreteDynamicsWorld& world, float st
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
         rb.activate(true);
     }
-    if (!rec.inWorld) {
+    // A body whose shape is still to be built joins when it is (RebuildBodyShape): it
+    // goes into the broadphase once, with its own shape.
+    if (!rec.inWorld && !rec.shapeDirty) {
         world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         rec.inWorld = true;
     }

@@ -515,12 +515,12 @@ void PhysicsWorld::Register(Rigidbody& b) {
     w.sync.Link(rec);
     b.world_ = this;
     w.bodies.push_back(std::move(owned));
+    rec.shapeDirty = true;  // it joins the world at the next flush, with its shape
     ApplyBodySettings(rec, w.world, w.marks.stepLength);
     rec.rb->setLinearVelocity(Bt(b.velocity_) * rec.rb->getLinearFactor());
     rec.rb->setAngularVelocity(Bt(b.angularVelocity_) * rec.rb->getAngularFactor());
     // Every collider at or below the body may now belong to it.
     w.sync.MarkCollidersUnder(t);
-    rec.shapeDirty = true;
     w.marks.dirty = true;
 }
 
