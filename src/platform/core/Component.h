@@ -66,6 +66,10 @@ public:
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnCollisionStay(Collision&) {}
     virtual void OnCollisionExit(Collision&) {}
+    // Whether the class (or a base of its own) overrides a trigger or collision call:
+    // the physics world calls only those that do.
+    bool hearsContacts() const { return hearsContacts_; }
+
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
@@ -109,6 +113,7 @@ private:
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
     bool wantsLateUpdate_ = false;
+    bool hearsContacts_ = true;       // overrides a trigger or collision call
     int passSlot_[3] = {-1, -1, -1};  // index in its class's Update, FixedUpdate, LateUpdate lists
 };
 

@@ -173,6 +173,15 @@ T& GameObject::AddComponent(Args&&... args) {
     constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     constexpr bool fixed = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    using Hit = void (Component::*)(Collider&);
+    using Touch = void (Component::*)(Collision&);
+    static_cast<Component&>(result).hearsContacts_ =
+        !std::is_same_v<decltype(&T::OnTriggerEnter), Hit> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay), Hit> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), Hit> ||
+        !std::is_same_v<decltype(&T::OnCollisionEnter), Touch> ||
+        !std::is_same_v<decltype(&T::OnCollisionStay), Touch> ||
+        !std::is_same_v<decltype(&T::OnCollisionExit), Touch>;
     static constexpr PassRunner kRunners[3] = {
         update ? &Component::RunPassOf<T, 0> : nullptr,
         fixed ? &Component::RunPassOf<T, 1> : nullptr,

@@ -9,6 +9,8 @@ namespace {
 
 glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+constexpr size_t kPointsPerManifold = MANIFOLD_CACHE_SIZE;
+
 ColliderRecord* TriggerOf(const btCollisionObject* o) {
     if (static_cast<ProxyKind>(o->getUserIndex()) != ProxyKind::Collider) return nullptr;
     auto* rec = static_cast<ColliderRecord*>(o->getUserPointer());
@@ -56,7 +58,12 @@ void AddContact(ContactTracker::Touching& t, bool swapped, const ColliderRecord&
     cp.separation = p.getDistance();
     cp.thisCollider = a.collider;
     cp.otherCollider = b.collider;
-    if (t.contacts.empty()) t.relativeVelocity = VelocityAt(b, cp.point) - VelocityAt(a, cp.point);
+    if (t.contacts.empty()) {
+        t.relativeVelocity = VelocityAt(b, cp.point) - VelocityAt(a, cp.point);
+        // Room for a whole manifold at once: the lists go round the pairs from step
+        // to step, and each then takes any pair's points without growing.
+        t.contacts.reserve(kPointsPerManifold);
+    }
     t.contacts.push_back(cp);
 }
 

@@ -60,6 +60,7 @@ ContactTracker::Touching& ContactTracker::Touch(std::uint32_t id0, Collider& c0,
     t.trigger = trigger;
     t.contacts.clear();
     t.relativeVelocity = glm::vec3(0.f);
+    t.live = &live;
     return t;
 }
 
@@ -74,14 +75,25 @@ const std::vector<ContactEvent>& ContactTracker::FinishStep() {
     for (ContactEvent& e : forgotten_) events_.push_back(std::move(e));
     forgotten_.clear();
 
-    order_.clear();
-    for (size_t i = 0; i < currentCount_; ++i) order_.push_back(static_cast<std::uint32_t>(i));
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return Key(current_[x].idA, current_[x].idB) < Key(current_[y].idA, current_[y].idB);
-    });
-    for (std::uint32_t index : order_) {
+    // The pairs come in the order of Bullet's manifolds, which stays the same from
+    // step to step while nothing joins or parts: then last step's sorted order serves
+    // again. Otherwise they are sorted by the keys themselves (each pair's own).
+    bool sameAsLast = touchOrder_.size() == currentCount_;
+    for (size_t i = 0; i < currentCount_ && sameAsLast; ++i)
+        sameAsLast = touchOrder_[i] == Key(current_[i].idA, current_[i].idB);
+    if (!sameAsLast) {
+        touchOrder_.clear();
+        order_.clear();
+        for (size_t i = 0; i < currentCount_; ++i) {
+            const std::uint64_t key = Key(current_[i].idA, current_[i].idB);
+            touchOrder_.push_back(key);
+            order_.emplace_back(key, static_cast<std::uint32_t>(i));
+        }
+        std::sort(order_.begin(), order_.end());
+    }
+    for (const auto& [key, index] : order_) {
         Touching& t = current_[index];
-        Live& live = live_.find(Key(t.idA, t.idB))->second;
+        Live& live = *t.live;
         bool enter = live.fresh;
         if (!enter && live.trigger != t.trigger) {
             // A collider turned into a trigger (or back) while touching: the old kind
@@ -180,6 +192,7 @@ void CallEach(GameObject& receiver, const ContactEvent& e, Collider& other, Coll
     for (size_t i = 0; i < list.size(); ++i) {
         if (!receiver.activeInHierarchy()) return;
         Component& c = *list[i];
+        if (!c.hearsContacts()) continue;
         if (e.trigger) {
             switch (e.phase) {
                 case ContactPhase::Enter: c.OnTriggerEnter(other); break;
@@ -196,7 +209,22 @@ void CallEach(GameObject& receiver, const ContactEvent& e, Collider& other, Coll
     }
 }
 
+bool AnyoneHears(const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    for (const auto& c : o.components())
+        if (c->hearsContacts()) return true;
+    return false;
+}
+
 void DeliverSide(const ContactEvent& e, Collider& self, Collider& other, bool selfIsA) {
+    // A side where no component has a contact call costs no collision to make (boxes
+    // of a stack, props): a component added by a call can only be added by one that
+    // hears, so the side is looked at once.
+    GameObject& own = self.gameObject();
+    if (!AnyoneHears(own)) {
+        Rigidbody* body = self.attachedRigidbody();
+        if (!body || &body->gameObject() == &own || !AnyoneHears(body->gameObject())) return;
+    }
     // The contact list's storage is kept from call to call: a steady scene's calls
     // allocate nothing.
     static thread_local std::vector<ContactPoint> spare;
@@ -214,7 +242,6 @@ void DeliverSide(const ContactEvent& e, Collider& self, Collider& other, bool se
                 std::swap(p.thisCollider, p.otherCollider);
             }
     }
-    GameObject& own = self.gameObject();
     CallEach(own, e, other, &collision);
     if (Rigidbody* body = self.attachedRigidbody()) {
         GameObject& bodyObject = body->gameObject();

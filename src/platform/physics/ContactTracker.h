@@ -29,6 +29,8 @@ struct ContactEvent {
 // Turns the pairs touching in each step into enter, stay and exit calls by comparing
 // consecutive steps. Knows nothing of Bullet: the world reports what touches.
 class ContactTracker {
+    struct Live;
+
 public:
     struct Touching {
         std::uint32_t idA = 0, idB = 0;
@@ -37,6 +39,7 @@ public:
         bool trigger = false;
         std::vector<ContactPoint> contacts;  // seen from a
         glm::vec3 relativeVelocity{0.f};
+        Live* live = nullptr;  // the pair's entry in the live table
     };
 
     // The entry for this step's pair (created on first report); ids in any order,
@@ -116,7 +119,8 @@ private:
     std::vector<std::pair<std::uint64_t, ContactEvent>> forgetting_;  // scratch of Forget
     std::vector<ContactEvent> forgotten_;
     std::vector<ContactEvent> events_;
-    std::vector<std::uint32_t> order_;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order_;  // this step's pairs by key
+    std::vector<std::uint64_t> touchOrder_;  // the keys as the pairs were touched, last sorted
     std::vector<std::pair<std::uint64_t, ContactEvent>> ended_;
     std::vector<std::vector<ContactPoint>> spare_;  // contact lists handed back by old events
 };

@@ -26,9 +26,9 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, LayerMask layerMask,
-                                            QueryTriggers triggers) {
+const std::vector<RaycastHit>& Physics::RaycastAll(const glm::vec3& origin,
+                                                   const glm::vec3& direction, float maxDistance,
+                                                   LayerMask layerMask, QueryTriggers triggers) {
     return ActiveWorld().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 

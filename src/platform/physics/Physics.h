@@ -48,8 +48,10 @@ public:
                                       float maxDistance = kInfinity,
                                       LayerMask layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Collide);
-    // Every hit along the ray, nearest first, one per collider.
-    [[nodiscard]] static std::vector<RaycastHit> RaycastAll(
+    // Every hit along the ray, nearest first, one per collider. The list is the
+    // world's own and keeps its storage from cast to cast: it holds until the next
+    // RaycastAll of the scene (walk it, or copy it to keep it).
+    [[nodiscard]] static const std::vector<RaycastHit>& RaycastAll(
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
         LayerMask layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     // The first hit on the segment from `from` to `to`.

@@ -72,7 +72,7 @@ struct BodyRecord {
     size_t slot = 0;
     BulletPtr<btRigidBody> rb;
     BulletPtr<btCompoundShape> compound;
-    BulletPtr<btCollisionShape> placeholder;  // a body without solid colliders
+    btCollisionShape* placeholder = nullptr;  // a body without solid colliders (the world's)
     std::vector<ColliderRecord*> solids;      // in compound child order
     std::vector<ColliderRecord*> triggers;
     BodyClass cls = BodyClass::Dynamic;
@@ -126,12 +126,20 @@ BulletPtr<btCollisionShape> MakeBulletShape(const ColliderShape& d, const glm::v
                                             BulletPtr<btTriangleMesh>& meshOut);
 float DampingFor(float drag, float stepLength);
 // Puts the body's settings into Bullet, re-adding the body to the world when its
-// class (dynamic, kinematic, static) changes so that its pairs are sorted anew.
+// class (dynamic, kinematic, static) changes so that its pairs are sorted anew. A
+// body waiting for its shape (shapeDirty) joins the world only when that is built.
 void ApplyBodySettings(BodyRecord& rec, btDiscreteDynamicsWorld& world, float stepLength,
                        bool readd = false);
 // The collider's pose `p`, `q` (world) in the body's frame.
 void SetLocalPose(ColliderRecord& rec, const BodyRecord& body, const glm::vec3& p,
                   const glm::quat& q);
+// A standing solid (a static collider that is no trigger) lives in the world's
+// broadphase only, not in the list of objects the step walks: it pairs, collides and
+// answers queries as any object does, but the step's walks over every object (bounds,
+// islands, kinematic poses) do not visit it, so standing props cost nothing per step.
+// Its bounds are set when game code moves it. RemoveObject takes either kind out.
+void AddStandingObject(btCollisionWorld& world, btCollisionObject& o);
+void RemoveObject(btCollisionWorld& world, btCollisionObject& o);
 // Takes the object out of the world and puts it back, so that its pairs are admitted
 // anew (after a change of the rules that admit them).
 void ReAddObject(btDiscreteDynamicsWorld& world, btCollisionObject& o);
@@ -142,9 +150,13 @@ void RebuildBodyShape(BodyRecord& rec, btDiscreteDynamicsWorld& world, float ste
 // Queries on a world (PhysicsQueries.cpp); bounds must be up to date.
 std::vector<ColliderRecord*> OverlapSphereIn(btCollisionWorld& world, const glm::vec3& center,
                                              float radius, LayerMask mask, QueryTriggers triggers);
-std::vector<RaycastHit> CastRayIn(btCollisionWorld& world, const glm::vec3& origin,
-                                  const glm::vec3& direction, float maxDistance, LayerMask mask,
-                                  QueryTriggers triggers, bool all);
-void DrawWorldLines(btCollisionWorld& world, DebugLines& out);
+// The hits along the ray into `out` (cleared first), nearest first; only the nearest
+// unless `all`.
+void CastRayIn(btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& direction,
+               float maxDistance, LayerMask mask, QueryTriggers triggers, bool all,
+               std::vector<RaycastHit>& out);
+// Outlines of the world's objects and of the standing solids among `colliders`.
+void DrawWorldLines(btCollisionWorld& world,
+                    const std::vector<std::unique_ptr<ColliderRecord>>& colliders, DebugLines& out);
 
 }  // namespace rf

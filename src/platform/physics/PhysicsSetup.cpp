@@ -120,7 +120,9 @@ void ApplyBodySettings(BodyRecord& rec, btDiscreteDynamicsWorld& world, float st
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
         rb.activate(true);
     }
-    if (!rec.inWorld) {
+    // A body whose shape is still to be built joins when it is (RebuildBodyShape): it
+    // goes into the broadphase once, with its own shape.
+    if (!rec.inWorld && !rec.shapeDirty) {
         world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         rec.inWorld = true;
     }
@@ -133,7 +135,7 @@ void RebuildBodyShape(BodyRecord& rec, btDiscreteDynamicsWorld& world, float ste
         rec.inWorld = false;
     }
     BulletPtr<btCompoundShape> old = std::move(rec.compound);
-    btCollisionShape* use = rec.placeholder.get();
+    btCollisionShape* use = rec.placeholder;
     const bool single = rec.solids.size() == 1 &&
                         glm::length(rec.solids[0]->localPosition) < 1e-6f &&
                         std::abs(std::abs(rec.solids[0]->localRotation.w) - 1.f) < 1e-6f;
@@ -157,9 +159,36 @@ void SetLocalPose(ColliderRecord& rec, const BodyRecord& body, const glm::vec3& 
     rec.localRotation = glm::normalize(inv * q);
 }
 
+void AddStandingObject(btCollisionWorld& world, btCollisionObject& o) {
+    // What Bullet's addCollisionObject does, less the entry in the object list.
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(world.getBroadphase()->createProxy(
+        lo, hi, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::DefaultFilter,
+        btBroadphaseProxy::AllFilter, world.getDispatcher()));
+}
+
+void RemoveObject(btCollisionWorld& world, btCollisionObject& o) {
+    if (o.getWorldArrayIndex() >= 0) {
+        world.removeCollisionObject(&o);
+        return;
+    }
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+            proxy, world.getDispatcher());
+        world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
+        o.setBroadphaseHandle(nullptr);
+    }
+}
+
 void ReAddObject(btDiscreteDynamicsWorld& world, btCollisionObject& o) {
-    world.removeCollisionObject(&o);
-    world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const bool standing = o.getWorldArrayIndex() < 0;
+    RemoveObject(world, o);
+    if (standing)
+        AddStandingObject(world, o);
+    else
+        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
 }
 
 void ReAddBody(btDiscreteDynamicsWorld& world, BodyRecord& b) {

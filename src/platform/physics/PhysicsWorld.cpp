@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace rf {
 namespace {
@@ -73,7 +74,7 @@ struct PhysicsWorld::Impl {
         // Normally empty by now (a scene ends its objects before its systems); objects
         // kept alive elsewhere simply lose their world.
         for (auto& c : colliders) {
-            if (c->object) world.removeCollisionObject(c->object.get());
+            if (c->object) RemoveObject(world, *c->object);
             c->collider->world_ = nullptr;
             c->collider->record_ = nullptr;
         }
@@ -109,6 +110,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     Filter filter;
+    // The shape of every body without solid colliders (a ball of radius 0.5).
+    btSphereShape placeholder{0.5f};
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -118,6 +121,11 @@ struct PhysicsWorld::Impl {
     // until it is rebuilt.
     std::vector<BulletPtr<btCollisionShape>> retiredShapes;
     std::vector<BulletPtr<btTriangleMesh>> retiredMeshes;
+    std::vector<std::unique_ptr<ColliderRecord>> spareColliders;
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+    std::vector<ColliderRecord*> leaving;  // scratch of a body's unregistering
+    // The list RaycastAll returns, kept from query to query.
+    std::vector<RaycastHit> rayHits;
     std::uint32_t nextId = 1;
     std::uint32_t ignore[32];
     PhysicsSettings settings;
@@ -150,14 +158,44 @@ struct PhysicsWorld::Impl {
         return a.dynamic || b.dynamic;
     }
 
-
     template <typename T>
-    static void RemoveSlot(std::vector<std::unique_ptr<T>>& list, size_t slot) {
+    static std::unique_ptr<T> RemoveSlot(std::vector<std::unique_ptr<T>>& list, size_t slot) {
         if (slot + 1 != list.size()) {
             std::swap(list[slot], list.back());
             list[slot]->slot = slot;
         }
+        std::unique_ptr<T> removed = std::move(list.back());
         list.pop_back();
+        return removed;
+    }
+
+    // Records of colliders and bodies that left, kept for the next to join (a shot's
+    // body and collider are made and let go all the time): a record taken from here
+    // keeps its lists' storage and its Bullet body's memory.
+    std::unique_ptr<ColliderRecord> TakeColliderRecord() {
+        if (spareColliders.empty()) return std::make_unique<ColliderRecord>();
+        std::unique_ptr<ColliderRecord> rec = std::move(spareColliders.back());
+        spareColliders.pop_back();
+        return rec;
+    }
+    std::unique_ptr<BodyRecord> TakeBodyRecord() {
+        if (spareBodies.empty()) return std::make_unique<BodyRecord>();
+        std::unique_ptr<BodyRecord> rec = std::move(spareBodies.back());
+        spareBodies.pop_back();
+        return rec;
+    }
+    void KeepBodyRecord(std::unique_ptr<BodyRecord> rec) {
+        // As a new record, but with its lists' storage and its body's memory.
+        std::vector<ColliderRecord*> solids = std::move(rec->solids);
+        std::vector<ColliderRecord*> triggers = std::move(rec->triggers);
+        BulletPtr<btRigidBody> rb = std::move(rec->rb);
+        *rec = BodyRecord{};
+        solids.clear();
+        triggers.clear();
+        rec->solids = std::move(solids);
+        rec->triggers = std::move(triggers);
+        rec->rb = std::move(rb);
+        spareBodies.push_back(std::move(rec));
     }
 
     // ------------------------------------------------ colliders
@@ -177,19 +215,23 @@ struct PhysicsWorld::Impl {
         if (ridesOnBody) {
             o.setActivationState(DISABLE_DEACTIVATION);
         } else if (!rec.trigger) {
-            // A static solid sleeps: the step neither refreshes its bounds nor tests it
-            // against bodies asleep on it, so standing props cost nothing per step.
-            // Static triggers stay awake: a body asleep inside one is still in it.
+            // A static solid sleeps, so that it is not tested against bodies asleep on
+            // it, and stays out of the list of objects the step walks (see
+            // AddStandingObject): standing props cost nothing per step. Static triggers
+            // stay awake and in the list: a body asleep inside one is still in it.
             o.setActivationState(ISLAND_SLEEPING);
         }
-        world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
-                                 btBroadphaseProxy::AllFilter);
+        if (!ridesOnBody && !rec.trigger)
+            AddStandingObject(world, o);
+        else
+            world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter,
+                                     btBroadphaseProxy::AllFilter);
     }
 
     void Detach(ColliderRecord& rec) {
         if (rec.object) {
             std::erase(marks.wokenStatics, rec.object.get());
-            world.removeCollisionObject(rec.object.get());
+            RemoveObject(world, *rec.object);
             rec.object.reset();
         }
         if (BodyRecord* b = rec.body) {
@@ -380,22 +422,25 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, LayerMask mask, QueryTriggers triggers) {
     impl_->PrepareQuery();
-    const auto hits = CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, false);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    static thread_local std::vector<RaycastHit> nearest;
+    CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, false, nearest);
+    if (nearest.empty()) return false;
+    hit = nearest.front();
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, LayerMask mask,
-                                                 QueryTriggers triggers) {
+const std::vector<RaycastHit>& PhysicsWorld::RaycastAll(const glm::vec3& origin,
+                                                        const glm::vec3& direction,
+                                                        float maxDistance, LayerMask mask,
+                                                        QueryTriggers triggers) {
     impl_->PrepareQuery();
-    return CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, true);
+    CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, true, impl_->rayHits);
+    return impl_->rayHits;
 }
 
 void PhysicsWorld::DrawDebug(DebugLines& out) {
     impl_->PrepareQuery();
-    DrawWorldLines(impl_->world, out);
+    DrawWorldLines(impl_->world, impl_->colliders, out);
 }
 
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
@@ -406,7 +451,7 @@ size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 void PhysicsWorld::Register(Collider& c) {
     if (c.record_) return;
     Impl& w = *impl_;
-    auto rec = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> rec = w.TakeColliderRecord();
     rec->collider = &c;
     rec->id = w.nextId++;
     rec->slot = w.colliders.size();
@@ -426,7 +471,9 @@ void PhysicsWorld::Unregister(Collider& c) {
     w.sync.Unlink(*rec);
     c.record_ = nullptr;
     c.world_ = nullptr;
-    Impl::RemoveSlot(w.colliders, rec->slot);
+    std::unique_ptr<ColliderRecord> kept = Impl::RemoveSlot(w.colliders, rec->slot);
+    *kept = ColliderRecord{};
+    w.spareColliders.push_back(std::move(kept));
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
@@ -438,17 +485,23 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 void PhysicsWorld::Register(Rigidbody& b) {
     if (b.record_) return;
     Impl& w = *impl_;
-    auto owned = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> owned = w.TakeBodyRecord();
     BodyRecord& rec = *owned;
     rec.body = &b;
     rec.slot = w.bodies.size();
-    rec.placeholder.reset(new btSphereShape(0.5f));
+    rec.placeholder = &w.placeholder;
     Transform& t = b.transform();
-    btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, rec.placeholder.get());
+    btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, rec.placeholder);
     info.m_friction = w.settings.friction;
     info.m_linearSleepingThreshold = w.settings.sleepLinearSpeed;
     info.m_angularSleepingThreshold = w.settings.sleepAngularSpeed;
-    rec.rb.reset(new btRigidBody(info));
+    if (rec.rb) {
+        // A kept record's body: made anew in its memory.
+        rec.rb->~btRigidBody();
+        new (rec.rb.get()) btRigidBody(info);
+    } else {
+        rec.rb.reset(new btRigidBody(info));
+    }
     const btTransform pose = Pose(t.position(), t.rotation());
     rec.rb->setWorldTransform(pose);
     rec.rb->setInterpolationWorldTransform(pose);
@@ -462,13 +515,12 @@ void PhysicsWorld::Register(Rigidbody& b) {
     w.sync.Link(rec);
     b.world_ = this;
     w.bodies.push_back(std::move(owned));
+    rec.shapeDirty = true;  // it joins the world at the next flush, with its shape
     ApplyBodySettings(rec, w.world, w.marks.stepLength);
     rec.rb->setLinearVelocity(Bt(b.velocity_) * rec.rb->getLinearFactor());
     rec.rb->setAngularVelocity(Bt(b.angularVelocity_) * rec.rb->getAngularFactor());
     // Every collider at or below the body may now belong to it.
-    for (auto& c : w.colliders)
-        if (c->collider->transform().IsChildOf(t)) c->dirty = true;
-    rec.shapeDirty = true;
+    w.sync.MarkCollidersUnder(t);
     w.marks.dirty = true;
 }
 
@@ -478,7 +530,8 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     Impl& w = *impl_;
     b.velocity_ = Glm(rec->rb->getLinearVelocity());
     b.angularVelocity_ = Glm(rec->rb->getAngularVelocity());
-    std::vector<ColliderRecord*> attached = rec->solids;
+    std::vector<ColliderRecord*>& attached = w.leaving;
+    attached.assign(rec->solids.begin(), rec->solids.end());
     attached.insert(attached.end(), rec->triggers.begin(), rec->triggers.end());
     for (ColliderRecord* c : attached) {
         w.Detach(*c);
@@ -488,7 +541,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     w.sync.Unlink(*rec);
     b.record_ = nullptr;
     b.world_ = nullptr;
-    Impl::RemoveSlot(w.bodies, rec->slot);
+    w.KeepBodyRecord(Impl::RemoveSlot(w.bodies, rec->slot));
     w.marks.dirty = true;
 }
 

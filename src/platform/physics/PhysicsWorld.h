@@ -81,9 +81,11 @@ public:
                                                        LayerMask mask, QueryTriggers triggers);
     [[nodiscard]] bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                                float maxDistance, LayerMask mask, QueryTriggers triggers);
-    [[nodiscard]] std::vector<RaycastHit> RaycastAll(const glm::vec3& origin,
-                                                     const glm::vec3& direction, float maxDistance,
-                                                     LayerMask mask, QueryTriggers triggers);
+    // The world's own list, valid until its next RaycastAll (see Physics::RaycastAll).
+    [[nodiscard]] const std::vector<RaycastHit>& RaycastAll(const glm::vec3& origin,
+                                                            const glm::vec3& direction,
+                                                            float maxDistance, LayerMask mask,
+                                                            QueryTriggers triggers);
 
     // Outlines of every collider in the world, for a debug view.
     void DrawDebug(DebugLines& out);

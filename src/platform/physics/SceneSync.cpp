@@ -28,19 +28,35 @@ SceneSync::~SceneSync() {
 }
 
 TransformLink& SceneSync::LinkOf(Transform& t) {
-    auto& link = links_[&t];
-    if (!link) {
-        link = std::make_unique<TransformLink>();
-        moves_.Follow(t, link.get());
+    auto it = links_.find(&t);
+    if (it != links_.end()) return *it->second;
+    if (spareLinks_.empty()) {
+        it = links_.emplace(&t, std::make_unique<TransformLink>()).first;
+    } else {
+        // The entry of a transform let go earlier: a shot's link allocates nothing.
+        auto node = std::move(spareLinks_.back());
+        spareLinks_.pop_back();
+        node.key() = &t;
+        it = links_.insert(std::move(node)).position;
     }
-    return *link;
+    moves_.Follow(t, it->second.get());
+    return *it->second;
 }
 
 void SceneSync::DropLinkIfEmpty(Transform& t) {
     auto it = links_.find(&t);
     if (it == links_.end() || it->second->body || !it->second->colliders.empty()) return;
     moves_.Unfollow(t);
-    links_.erase(it);
+    spareLinks_.push_back(links_.extract(it));
+}
+
+void SceneSync::MarkCollidersUnder(Transform& t) {
+    if (auto it = links_.find(&t); it != links_.end())
+        for (ColliderRecord* c : it->second->colliders) {
+            c->dirty = true;
+            marks_.dirty = true;
+        }
+    for (Transform* child : t.children()) MarkCollidersUnder(*child);
 }
 
 void SceneSync::Link(ColliderRecord& c) { LinkOf(c.collider->transform()).colliders.push_back(&c); }

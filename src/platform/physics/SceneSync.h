@@ -36,6 +36,9 @@ public:
     // colliders whose transforms moved, in the order of the world's lists. A change
     // of any object's layer (rare: set while building) has every record looked at once.
     void TakeUpMoves();
+    // Every collider at or below `t` is built again at the next flush (a body joined
+    // there, and they may now belong to it).
+    void MarkCollidersUnder(Transform& t);
     // A body whose transform game code wrote since the last look moves there.
     void SyncBody(BodyRecord& b);
     // The triggers riding on the body follow its pose.
@@ -62,7 +65,9 @@ private:
     // The transforms of bodies and colliders, and which of them game code moved. The
     // map is looked up by transform only, never walked in a step.
     MoveList moves_{MoveChannel::Physics};
-    std::unordered_map<Transform*, std::unique_ptr<TransformLink>> links_;
+    using LinkTable = std::unordered_map<Transform*, std::unique_ptr<TransformLink>>;
+    LinkTable links_;
+    std::vector<LinkTable::node_type> spareLinks_;  // entries let go, kept for later links
     std::vector<Transform*> moved_;  // scratch, kept from step to step
     std::vector<BodyRecord*> movedBodies_;
     std::vector<ColliderRecord*> movedColliders_;

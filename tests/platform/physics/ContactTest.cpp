@@ -231,6 +231,39 @@ TEST_F(ContactTest, CallsReachTheBodyObjectOfAChildCollider) {
     EXPECT_EQ(Count(log, "Ground:"), 0);  // the ground carries no spy
 }
 
+// Only components with a contact call of their own (or of a base of theirs) are
+// called; one that overrides a single call hears that call, with its points.
+class LandingSpy : public ContactSpy {
+public:
+    using ContactSpy::ContactSpy;
+};
+class StayCounter : public Component {
+public:
+    void OnCollisionStay(Collision& c) override {
+        ++stays;
+        points = c.contacts.size();
+    }
+    int stays = 0;
+    size_t points = 0;
+};
+
+TEST_F(ContactTest, InheritedAndSingleContactCallsAreHeard) {
+    GameObject* counted = nullptr;
+    world.Load("Landing", [&] {
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject& ball = Ball("Ball", {0, 1, 0}, 0.5f, true);
+        ball.AddComponent<LandingSpy>(&log);
+        counted = &Box("Crate", {3, 0.5f, 0}, {1, 1, 1});
+        counted->AddComponent<Rigidbody>();
+        counted->AddComponent<StayCounter>();
+    });
+    world.Run(1.f);
+    EXPECT_EQ(Count(log, "Ball:CollisionEnter:Ground"), 1);
+    const StayCounter& crate = *counted->GetComponent<StayCounter>();
+    EXPECT_GT(crate.stays, 0);
+    EXPECT_GE(crate.points, 1u);
+}
+
 TEST_F(ContactTest, EachColliderOfACompoundBodyReportsItsOwnContacts) {
     world.Load("Walker", [&] {
         Box("Ground", {0, -0.5f, 0}, {20, 1, 20});

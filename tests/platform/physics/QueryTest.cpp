@@ -1,3 +1,4 @@
+#include "PhysicsTestKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -7,12 +8,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
-#include "PhysicsTestKit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace rf::test {
@@ -128,6 +129,83 @@ TEST_F(QueryTest, RayNamesTheChildColliderOfABodyAndFindsMeshesAndCapsules) {
     EXPECT_EQ(hit.collider->gameObject().name, "Post");
     EXPECT_NEAR(hit.distance, 3.5f, 0.01f);
 }
+
+// A ray meets each kind of collider exactly on its surface: the distance and the
+// normal where it enters, whatever the collider's turn, or no hit when it passes by.
+struct RayCase {
+    const char* name;
+    std::function<void(GameObject&)> build;  // adds the collider to an object at the origin
+    glm::vec3 turn;                          // the object's rotation, degrees
+    glm::vec3 from, direction;
+    float distance;  // negative: no hit
+    glm::vec3 normal;
+};
+
+class RayShapeTest : public ::testing::TestWithParam<RayCase> {
+protected:
+    TestWorld world;
+};
+
+TEST_P(RayShapeTest, EntersTheSurfaceExactly) {
+    const RayCase& c = GetParam();
+    world.Load("Shape", [&] {
+        GameObject& o = GameObject::Create("Target");
+        o.transform().SetEulerAngles(c.turn);
+        c.build(o);
+    });
+    RaycastHit hit;
+    const bool found = Physics::Raycast(c.from, c.direction, hit, 20.f);
+    if (c.distance < 0.f) {
+        EXPECT_FALSE(found);
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.f, 1e-4f);
+    ASSERT_EQ(Physics::RaycastAll(c.from, c.direction, 20.f).size(), 1u);
+    EXPECT_NEAR(Physics::RaycastAll(c.from, c.direction, 20.f)[0].distance, c.distance, 1e-4f);
+}
+
+void AddBox(GameObject& o) { o.AddComponent<BoxCollider>().SetSize({4, 1, 1}); }
+void AddBall(GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(1.f); }
+void AddPost(GameObject& o) { o.AddComponent<CapsuleCollider>(); }  // radius 0.5, 2 m, upright
+void AddLog(GameObject& o) {
+    auto& log = o.AddComponent<CapsuleCollider>();
+    log.SetDirection(2);
+    log.SetHeight(4.f);
+}
+// A body of two boxes: the ray meets the second.
+void AddTwoBoxBody(GameObject& o) {
+    o.AddComponent<Rigidbody>().SetIsKinematic(true);
+    o.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    GameObject& side = GameObject::Create("Side", &o.transform());
+    side.transform().SetLocalPosition({0, 2, 0});
+    side.AddComponent<BoxCollider>().SetSize({2, 1, 2});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RayShapeTest,
+    ::testing::Values(
+        RayCase{"BoxFace", AddBox, {0, 0, 0}, {-5, 0.2f, 0.1f}, {1, 0, 0}, 3.f, {-1, 0, 0}},
+        RayCase{"BoxTurnedUpright", AddBox, {0, 0, 90}, {-5, 1.5f, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+        RayCase{"BoxFromAbove", AddBox, {0, 0, 0}, {1.5f, 6, 0}, {0, -1, 0}, 5.5f, {0, 1, 0}},
+        RayCase{"BoxPassedBy", AddBox, {0, 0, 0}, {-5, 0.6f, 0}, {1, 0, 0}, -1.f, {}},
+        RayCase{
+            "BallOffCentre", AddBall, {0, 0, 0}, {-5, 0.6f, 0}, {1, 0, 0}, 4.2f, {-0.8f, 0.6f, 0}},
+        RayCase{"BallPassedBy", AddBall, {0, 0, 0}, {-5, 1.01f, 0}, {1, 0, 0}, -1.f, {}},
+        RayCase{"PostSide", AddPost, {0, 0, 0}, {-5, 0.3f, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+        RayCase{"PostCap", AddPost, {0, 0, 0}, {0, 5, 0}, {0, -1, 0}, 4.f, {0, 1, 0}},
+        RayCase{"PostCapEdge",
+                AddPost,
+                {0, 0, 0},
+                {-5, 0.8f, 0},
+                {1, 0, 0},
+                5.f - 0.4f,
+                {-0.8f, 0.6f, 0}},
+        RayCase{"LogEnd", AddLog, {0, 0, 0}, {0, 0, 6}, {0, 0, -1}, 4.f, {0, 0, 1}},
+        RayCase{"LogTurnedAcross", AddLog, {0, 90, 0}, {6, 0, 0}, {-1, 0, 0}, 4.f, {1, 0, 0}},
+        RayCase{"BodyChildBox", AddTwoBoxBody, {0, 0, 0}, {0, 2, 5}, {0, 0, -1}, 4.f, {0, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, QueriesSeeMovedStaticCollidersAfterTheNextStep) {
     GameObject* door = nullptr;
