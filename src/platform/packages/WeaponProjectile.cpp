@@ -54,7 +54,10 @@ void WeaponProjectile::FixedUpdate() {
     for (const RaycastHit& hit :
          Physics::RaycastAll(from, dir, reach, hitMask, QueryTriggers::Ignore)) {
         if (!hit.collider || IsOwnOrOwners(hit.collider->gameObject())) continue;
-        HitObject(hit.collider->gameObject(), hit.point);
+        // The hit is copied out: what the hit object does may cast again, which
+        // reuses the world's list of hits.
+        const RaycastHit first = hit;
+        HitObject(first.collider->gameObject(), first.point);
         return;
     }
     self.SetPosition(from + dir * reach);
