@@ -226,7 +226,8 @@ bool CameraSmoothFollow::Blocked(glm::vec3 from, glm::vec3 to, RaycastHit& hit) 
     // A view that just clears a roof's edge from the focus still loses the form's lower
     // body behind it: the line from low on the body must be clear as well.
     if (!target || focusHeight <= 0.f) return false;
-    return CameraPullIn::SceneryBetween(target->position() + target->up() * (0.25f * focusHeight), to, own, hit);
+    return CameraPullIn::SceneryBetween(target->position() + target->up() * (0.25f * focusHeight),
+                                        to, own, hit);
 }
 
 glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wanted, float dt) {
@@ -286,7 +287,8 @@ void CameraSmoothFollow::FadeWhatStandsBetween() {
     // Lines to the target's body low, at the focus and high up (a form is framed by its
     // middle, but an enemy in front of its head or its feet hides it as well).
     for (const float share : {0.25f, 1.f, 1.6f}) {
-        const glm::vec3 to = target ? target->position() + target->up() * (focusHeight * share) : Focus();
+        const glm::vec3 to =
+            target ? target->position() + target->up() * (focusHeight * share) : Focus();
         const glm::vec3 line = to - from;
         const float length = glm::length(line);
         if (length <= 1e-3f) continue;

@@ -300,8 +300,10 @@ std::vector<DialogCase> DialogCases() {
         {"daily", "MainMenu", nothing, "DailyRewardCanvas", "ClaimButton", confirm},
         {"daily", "MainMenu", nothing, "DailyRewardCanvas", "CloseWindowButton", dismiss},
         {"daily", "MainMenu", claimed, "DailyRewardCanvas", "CloseRewardButton", confirm},
-        {"controls", "MainMenu", opened("ControlsButton"), "ControlsDialog", "ControlsClose", confirm},
-        {"settings", "MainMenu", opened("SettingsButton"), "SettingsDialog", "SettingsClose", confirm},
+        {"controls", "MainMenu", opened("ControlsButton"), "ControlsDialog", "ControlsClose",
+         confirm},
+        {"settings", "MainMenu", opened("SettingsButton"), "SettingsDialog", "SettingsClose",
+         confirm},
     };
     std::vector<DialogCase> cases;
     for (bool pad : {false, true})

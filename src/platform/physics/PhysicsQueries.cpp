@@ -127,7 +127,6 @@ std::vector<RaycastHit> CastRayIn(btCollisionWorld& world, const glm::vec3& orig
     return out;
 }
 
-
 std::vector<ColliderRecord*> OverlapSphereIn(btCollisionWorld& world, const glm::vec3& center,
                                              float radius, LayerMask mask, QueryTriggers triggers) {
     if (!(radius >= 0.f)) return {};

@@ -150,7 +150,6 @@ struct PhysicsWorld::Impl {
         return a.dynamic || b.dynamic;
     }
 
-
     template <typename T>
     static void RemoveSlot(std::vector<std::unique_ptr<T>>& list, size_t slot) {
         if (slot + 1 != list.size()) {
@@ -380,15 +379,16 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, LayerMask mask, QueryTriggers triggers) {
     impl_->PrepareQuery();
-    const auto hits = CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, false);
+    const auto hits =
+        CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, false);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, LayerMask mask,
-                                                 QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggers triggers) {
     impl_->PrepareQuery();
     return CastRayIn(impl_->world, origin, direction, maxDistance, mask, triggers, true);
 }

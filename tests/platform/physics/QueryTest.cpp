@@ -1,3 +1,4 @@
+#include "PhysicsTestKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -7,7 +8,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
-#include "PhysicsTestKit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
