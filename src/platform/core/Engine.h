@@ -204,6 +204,9 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<PendingLoad> pendingLoad_;
     std::vector<Build> builds_;
+    // Object lists of ended builds, kept cleared for the next ones (an Instantiate
+    // each frame then grows no list).
+    std::vector<std::vector<Ref<GameObject>>> spareBuildLists_;
 
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startBatch_;  // spare buffers, kept between frames

@@ -28,7 +28,13 @@ GameObject& Engine::CreateObject(std::string name) {
 }
 
 void Engine::BeginBuild(Scene* target) {
-    builds_.push_back(Build{target ? target : &BuildTarget(), {}});
+    Scene* into = target ? target : &BuildTarget();
+    std::vector<Ref<GameObject>> objects;
+    if (!spareBuildLists_.empty()) {
+        objects = std::move(spareBuildLists_.back());
+        spareBuildLists_.pop_back();
+    }
+    builds_.push_back(Build{into, std::move(objects)});
 }
 
 void Engine::EndBuild() {
@@ -39,9 +45,15 @@ void Engine::EndBuild() {
     if (!builds_.empty()) {
         auto& outer = builds_.back().objects;
         outer.insert(outer.end(), build.objects.begin(), build.objects.end());
-        return;
+    } else {
+        // Waking may build more objects; their builds take other spare lists.
+        Wake(build.objects);
     }
-    Wake(build.objects);
+    // A scene's worth of list is not worth holding on to.
+    constexpr size_t kKeptCapacity = 1024;
+    if (build.objects.capacity() > kKeptCapacity) return;
+    build.objects.clear();
+    spareBuildLists_.push_back(std::move(build.objects));
 }
 
 void Engine::Wake(const std::vector<Ref<GameObject>>& objects) {
@@ -139,7 +151,7 @@ void Engine::Propagate(GameObject& object, bool active) {
         }
         routines_.StopAllOn(object);
     }
-    const std::vector<Transform*> children = object.transform_->children();
+    const TransformList children = object.transform_->children();
     for (Transform* child : children) {
         GameObject& c = child->gameObject();
         if (object.activeInHierarchy_ != active) return;

@@ -8,7 +8,7 @@
 namespace rf {
 
 namespace detail {
-const std::vector<Transform*>& ChildrenOf(const Transform& t) { return t.children(); }
+const TransformList& ChildrenOf(const Transform& t) { return t.children(); }
 const Transform* ParentOf(const Transform& t) { return t.parent(); }
 GameObject& ObjectOf(const Transform& t) { return t.gameObject(); }
 }  // namespace detail

@@ -20,6 +20,9 @@ class ComponentPool;
 class Scene;
 class Transform;
 struct ComponentDelete;
+// A transform's children, in the engine's pooled blocks: a new parent (a shot with
+// its trail and spark) takes a list without calling malloc.
+using TransformList = std::vector<Transform*, PooledAllocator<Transform*>>;
 // One pass over a list of components of one class (Component.h).
 using PassRunner = void (*)(Component* const* list, std::size_t count);
 
@@ -117,7 +120,9 @@ private:
     // `runners` are the class's passes, null for those it takes no part in.
     void AttachComponent(ComponentPtr component, const PassRunner (&runners)[3]);
     template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <typename T>
+    T* FirstInChildren(bool includeInactive) const;
 
     std::unique_ptr<Transform> transform_;
     ComponentList components_;
@@ -147,7 +152,7 @@ namespace rf {
 
 namespace detail {
 // Hierarchy access for the templates below, which cannot see Transform's definition.
-const std::vector<Transform*>& ChildrenOf(const Transform& t);
+const TransformList& ChildrenOf(const Transform& t);
 const Transform* ParentOf(const Transform& t);
 GameObject& ObjectOf(const Transform& t);
 }  // namespace detail
@@ -211,32 +216,34 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <typename T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
-                                   bool firstOnly) const {
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (const auto& c : components_) {
-        if (auto* match = dynamic_cast<T*>(c.get())) {
-            out.push_back(match);
-            if (firstOnly) return;
-        }
-    }
-    for (Transform* child : detail::ChildrenOf(*transform_)) {
-        detail::ObjectOf(*child).CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    for (const auto& c : components_)
+        if (auto* match = dynamic_cast<T*>(c.get())) out.push_back(match);
+    for (Transform* child : detail::ChildrenOf(*transform_))
+        detail::ObjectOf(*child).CollectInChildren(out, includeInactive);
+}
+
+// CollectInChildren's order, stopping at the first match without building a list.
+template <typename T>
+T* GameObject::FirstInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_)
+        if (auto* match = dynamic_cast<T*>(c.get())) return match;
+    for (Transform* child : detail::ChildrenOf(*transform_))
+        if (T* match = detail::ObjectOf(*child).FirstInChildren<T>(includeInactive)) return match;
+    return nullptr;
 }
 
 template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    return FirstInChildren<T>(includeInactive);
 }
 
 template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    CollectInChildren(out, includeInactive);
     return out;
 }
 

@@ -143,8 +143,10 @@ void Scheduler::RunDue(double now) {
         if (!e.Live()) continue;
         if (e.repeatRate > 0.0) {
             // Scheduled before the call so that CancelInvoke inside it cancels the repeat.
+            // The key moves on to the repeat (a long name is not copied each time): this
+            // entry leaves its owner's list below and is never matched by key again.
             Schedule(*new Entry(e.due + e.repeatRate, nextOrder_++, e.owner, e.ownerLife,
-                                e.repeatRate, e.key, e.call));
+                                e.repeatRate, std::move(e.key), e.call));
         }
         e.cancelled = true;
         Unlink(e);

@@ -70,7 +70,7 @@ public:
     Transform* GetChild(int index) const;
     // The direct child of that name; a path "a/b" walks down.
     Transform* Find(std::string_view path) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const TransformList& children() const { return children_; }
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform& other) const;
 
@@ -118,7 +118,7 @@ private:
     enum Stale : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAll = 15 };
 
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    TransformList children_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};

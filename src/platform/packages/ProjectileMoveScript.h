@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/PooledAllocator.h"
 #include "platform/scene/Prefab.h"
 
 #include <vector>
@@ -28,7 +29,9 @@ public:
     float lifetime = 5.f;
     Prefab muzzlePrefab;
     Prefab hitPrefab;
-    std::vector<Ref<GameObject>> trails;
+    // In the engine's pooled blocks: a shot made each volley lists its trail without
+    // calling malloc.
+    std::vector<Ref<GameObject>, PooledAllocator<Ref<GameObject>>> trails;
     float trailFade = 1.f;
     AudioClipRef shotSFX;
     AudioClipRef hitSFX;

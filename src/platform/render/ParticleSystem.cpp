@@ -1,9 +1,9 @@
 #include "platform/render/ParticleSystem.h"
 
-#include "platform/render/DrawRegistry.h"
-
+#include "platform/core/ComponentPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/time/Time.h"
 
 #include <glm/gtc/constants.hpp>
@@ -67,6 +67,11 @@ void ParticleSystem::Emit(int count) {
     const int room = std::min(maxParticles - particleCount(), budget.cap - budget.live);
     count = std::min(count, std::max(room, 0));
     if (count <= 0) return;
+    if (particles_.capacity() == 0) {
+        // Room for the whole system at once, as far as one pooled block holds it.
+        constexpr int kPooled = static_cast<int>(ComponentPool::kLargestShared / sizeof(Particle));
+        particles_.reserve(static_cast<size_t>(std::max(std::min(maxParticles, kPooled), count)));
+    }
     const Transform& t = transform();
     const glm::vec3 origin = t.position();
     glm::vec3 axis = t.TransformDirection(direction);

@@ -3,6 +3,7 @@
 #include "platform/core/ActiveSet.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PooledAllocator.h"
 
 #include <glm/glm.hpp>
 
@@ -18,6 +19,10 @@ struct Particle {
     float age = 0.f;
     float lifetime = 1.f;
 };
+
+// A system's live particles, in the engine's pooled blocks: an effect made and ended
+// every shot takes its list without calling malloc.
+using ParticleList = std::vector<Particle, PooledAllocator<Particle>>;
 
 // The cap on live particles of all systems of one engine together. A system that
 // would pass it emits nothing until others have died down, so a burst of blasts
@@ -73,7 +78,7 @@ public:
     float time() const;
     int playCount() const { return playCount_; }
 
-    const std::vector<Particle>& particles() const { return particles_; }
+    const ParticleList& particles() const { return particles_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     // A particle's size and colour at its age.
     float SizeOf(const Particle& p) const;
@@ -100,7 +105,7 @@ private:
     float owed_ = 0.f;  // fraction of a particle carried to the next frame
     int burstDue_ = 0;
     std::uint32_t seed_ = 0x9e3779b9u;
-    std::vector<Particle> particles_;
+    ParticleList particles_;
 };
 
 }  // namespace rf

@@ -29,6 +29,13 @@ GameObject* PoolSystem::Make(const Prefab& prefab) {
     return &root;
 }
 
+PoolSystem::Pool& PoolSystem::PoolOf(const Prefab& prefab) {
+    // The template is copied only for a new pool, not for every copy handed out.
+    auto found = pools_.find(prefab.name);
+    if (found != pools_.end()) return found->second;
+    return pools_.emplace(prefab.name, Pool{prefab, {}}).first->second;
+}
+
 void PoolSystem::Put(GameObject& object, PoolMember& member) {
     auto found = pools_.find(member.pool_);
     if (found == pools_.end()) {  // its scene's pools are gone: the copy ends instead
@@ -47,7 +54,7 @@ void ObjectPool::Prewarm(const Prefab& prefab, int count) {
         return;
     }
     PoolSystem& pools = Pools();
-    auto& pool = pools.pools_.try_emplace(prefab.name, PoolSystem::Pool{prefab, {}}).first->second;
+    PoolSystem::Pool& pool = pools.PoolOf(prefab);
     for (int i = 0; i < count; ++i) {
         GameObject* copy = pools.Make(prefab);
         copy->GetComponent<PoolMember>()->inPool_ = true;
@@ -62,7 +69,7 @@ GameObject* ObjectPool::Get(const Prefab& prefab, const glm::vec3& position,
         return nullptr;
     }
     PoolSystem& pools = Pools();
-    auto& pool = pools.pools_.try_emplace(prefab.name, PoolSystem::Pool{prefab, {}}).first->second;
+    PoolSystem::Pool& pool = pools.PoolOf(prefab);
     GameObject* copy = nullptr;
     while (!copy && !pool.idle.empty()) {  // a copy destroyed while waiting reads as none
         copy = pool.idle.back().Get();

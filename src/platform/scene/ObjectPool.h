@@ -69,6 +69,7 @@ private:
         Prefab prefab;
         std::vector<Ref<GameObject>> idle;
     };
+    Pool& PoolOf(const Prefab& prefab);
     GameObject* Make(const Prefab& prefab);
     void Put(GameObject& object, PoolMember& member);
 

@@ -121,6 +121,28 @@ TEST_F(LifecycleTest, InstantiateWakesInsideTheCallAndStartsNextFrame) {
     EXPECT_THAT(log, ElementsAre("Copy:Start"));
 }
 
+TEST_F(LifecycleTest, ACopyMadeWhileAnotherWakesWakesInsideItsAwakeEveryTime) {
+    Prefab inner{"Inner", [&]() -> GameObject& {
+                     auto& root = GameObject::Create("Inner");
+                     SpyOn(root);
+                     return root;
+                 }};
+    Prefab outer{"Outer", [&]() -> GameObject& {
+                     auto& root = GameObject::Create("Outer");
+                     SpyOn(root).onAwake = [&](Spy&) { Instantiate(inner); };
+                     SpyOn(GameObject::Create("Tail", &root.transform()));
+                     return root;
+                 }};
+    world.Load("Hall", [] {});
+    for (int round = 0; round < 3; ++round) {
+        log.clear();
+        Instantiate(outer);
+        EXPECT_THAT(log, ElementsAre("Outer:Awake", "Inner:Awake", "Inner:OnEnable",
+                                     "Outer:OnEnable", "Tail:Awake", "Tail:OnEnable"))
+            << "round " << round;
+    }
+}
+
 TEST_F(LifecycleTest, InstantiateUnderAParentKeepsThePrefabLayout) {
     Prefab prefab{"Marker", [] () -> GameObject& {
                       auto& root = GameObject::Create("Marker");

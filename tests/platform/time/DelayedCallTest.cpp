@@ -17,7 +17,10 @@ public:
     void Tick() { journal->push_back("Tick"); }
     void CancelRing() { CancelInvoke(&Clockwork::Ring); }
     const OpTable* Operations() const override {
-        static const OpTable table = OpTable::For<Clockwork>().Add("Ring", &Clockwork::Ring);
+        // A name longer than a string keeps inline, to show it survives every repeat.
+        static const OpTable table = OpTable::For<Clockwork>()
+                                         .Add("Ring", &Clockwork::Ring)
+                                         .Add("TickThroughTheWholeHall", &Clockwork::Tick);
         return &table;
     }
 };
@@ -76,6 +79,18 @@ TEST_F(DelayedCallTest, CancelAndRepeat) {
     clock->CancelInvoke();
     world.Run(1.f, 0.1f);
     EXPECT_EQ(journal.size(), 3u);
+    EXPECT_FALSE(clock->IsInvoking());
+}
+
+TEST_F(DelayedCallTest, ARepeatKeepsItsLongNameForCancelling) {
+    clock->InvokeRepeating(&Clockwork::Tick, 0.1f, 0.1f);
+    world.Run(0.5f, 0.1f);
+    EXPECT_TRUE(clock->IsInvoking("TickThroughTheWholeHall"));
+    clock->CancelInvoke("TickThroughTheWholeHall");
+    const size_t ticks = journal.size();
+    EXPECT_GE(ticks, 4u);
+    world.Run(0.5f, 0.1f);
+    EXPECT_EQ(journal.size(), ticks);
     EXPECT_FALSE(clock->IsInvoking());
 }
 
