@@ -237,19 +237,42 @@ void CameraSmoothFollow::LateUpdate() {
     // to the upper body (the one a roof's edge grazes first) finds blocked now, or one
     // that lost part of the form, is settled again before it is drawn.
     const glm::vec3 focus = Focus();
-    RaycastHit hit;
-    const bool blocked =
-        liftOverScenery && focusHeight > 0.f &&
-        CameraPullIn::SceneryBetween(target->position() + target->up() * (1.3f * focusHeight),
-                                     transform().position(), &target->root(), hit);
+    fade_.layers = fadeLayers;
+    fade_.alpha = fadeAlpha;
+    fade_.Begin();
+    // The upper-body line is also one the fade looks along: one cast on both the
+    // scenery's layer and the faded ones serves both while the camera stays put.
+    bool blocked = false, upperSeen = false;
+    if (liftOverScenery && focusHeight > 0.f) {
+        const glm::vec3 from = FadePoint(1.3f), to = transform().position();
+        const glm::vec3 line = to - from;
+        const float length = glm::length(line);
+        if (length >= 1e-4f) {
+            const Transform* own = &target->root();
+            for (const RaycastHit& h :
+                 Physics::RaycastAll(from, line / length, length, kDefaultLayerMask | fadeLayers,
+                                     QueryTriggers::Ignore)) {
+                blocked = blocked || CameraPullIn::IsScenery(h, own);
+                if (length > 1e-3f) fade_.Add(h);  // the fade's own least line
+            }
+            upperSeen = length > 1e-3f;
+        }
+    }
     haveBounds_ =
         keepWholeInView && WholeInView::DrawnBounds(target->root(), boundsLow_, boundsHigh_);
     const bool partly = haveBounds_ && !SeesWhole(focus, boundsLow_, boundsHigh_);
-    if (blocked || partly)
+    if (blocked || partly) {
         Settle(focus,
                liftOverScenery ? LiftedOverScenery(focus, WantedPosition(), 0.f) : WantedPosition(),
                0.f);
-    FadeWhatStandsBetween();
+        fade_.Begin();  // seen from where the camera stood before: looked at again
+        upperSeen = false;
+    }
+    FadeWhatStandsBetween(upperSeen);
+}
+
+glm::vec3 CameraSmoothFollow::FadePoint(float share) const {
+    return target->position() + target->up() * (focusHeight * share);
 }
 
 bool CameraSmoothFollow::SeesWhole(glm::vec3 focus, glm::vec3 low, glm::vec3 high) const {
@@ -352,16 +375,13 @@ glm::vec3 CameraSmoothFollow::LiftedOverScenery(glm::vec3 focus, glm::vec3 wante
     return lifted;
 }
 
-void CameraSmoothFollow::FadeWhatStandsBetween() {
+void CameraSmoothFollow::FadeWhatStandsBetween(bool upperSeen) {
     // Lines to the target's body low, at the focus, its upper body and high up (a form is
     // framed by its middle, but an enemy in front of its head or its feet hides it as well).
-    glm::vec3 points[4];
-    int at = 0;
+    const glm::vec3 eye = transform().position();
     for (const float share : {0.25f, 1.f, 1.3f, 1.6f})
-        points[at++] = target->position() + target->up() * (focusHeight * share);
-    fade_.layers = fadeLayers;
-    fade_.alpha = fadeAlpha;
-    fade_.Update(transform().position(), points);
+        if (share != 1.3f || !upperSeen) fade_.Cast(eye, FadePoint(share));
+    fade_.Finish();
 }
 
 }  // namespace rf

@@ -125,7 +125,11 @@ private:
     // From where the camera stands after easing: pulled in to or jumped past the
     // scenery in the way, backed off to see the whole, and turned to look.
     void Settle(glm::vec3 focus, glm::vec3 wanted, float dt, bool wantedClear = false);
-    void FadeWhatStandsBetween();
+    // Fades what stands on the lines from the camera to the target's body; with
+    // `upperSeen` the hits of the upper-body line are already added.
+    void FadeWhatStandsBetween(bool upperSeen);
+    // The point on the target's up axis at `share` of the focus height.
+    glm::vec3 FadePoint(float share) const;
 
     float sinceLook_ = 1e9f;
     glm::vec2 swing_{0.f};

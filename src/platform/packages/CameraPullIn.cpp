@@ -23,15 +23,19 @@ bool Drawn(const GameObject& object) {
 
 }  // namespace
 
+bool CameraPullIn::IsScenery(const RaycastHit& hit, const Transform* ownRoot) {
+    if (!hit.collider || hit.collider->gameObject().layer != 0) return false;
+    if (ownRoot && &hit.collider->transform().root() == ownRoot) return false;
+    return Drawn(hit.collider->gameObject());
+}
+
 bool CameraPullIn::SceneryBetween(glm::vec3 from, glm::vec3 to, const Transform* ownRoot, RaycastHit& hit) {
     const glm::vec3 line = to - from;
     const float length = glm::length(line);
     if (length < 1e-4f) return false;
     for (const RaycastHit& h :
          Physics::RaycastAll(from, line / length, length, kDefaultLayerMask, QueryTriggers::Ignore)) {
-        if (!h.collider) continue;
-        if (ownRoot && &h.collider->transform().root() == ownRoot) continue;
-        if (!Drawn(h.collider->gameObject())) continue;
+        if (!IsScenery(h, ownRoot)) continue;
         hit = h;
         return true;
     }

@@ -14,6 +14,8 @@ struct RaycastHit;
 // barrier, the lid over a level) never stand in the view.
 class CameraPullIn {
 public:
+    // Whether a hit of a cast on any layers is such scenery.
+    static bool IsScenery(const RaycastHit& hit, const Transform* ownRoot);
     // The first such hit on the segment from `from` to `to`, or false.
     static bool SceneryBetween(glm::vec3 from, glm::vec3 to, const Transform* ownRoot, RaycastHit& hit);
     // Where a camera that wants to be at `wanted` may stand: there, or `margin` short

@@ -22,24 +22,32 @@ void AddMeshesOnce(const GameObject& object, std::vector<MeshRenderer*>& out) {
 }  // namespace
 
 void SeeThroughFade::Update(glm::vec3 eye, std::span<const glm::vec3> points) {
-    between_.clear();
-    if (layers != 0)
-        for (const glm::vec3& to : points) {
-            const glm::vec3 line = to - eye;
-            const float length = glm::length(line);
-            if (length <= 1e-3f) continue;
-            for (const RaycastHit& hit :
-                 Physics::RaycastAll(eye, line / length, length, layers, QueryTriggers::Ignore)) {
-                if (!hit.collider) continue;
-                for (MeshRenderer* mesh : hit.collider->transform()
-                                              .root()
-                                              .gameObject()
-                                              .GetComponentsInChildren<MeshRenderer>())
-                    if (std::find(between_.begin(), between_.end(), mesh) == between_.end())
-                        between_.push_back(mesh);
-            }
-        }
+    Begin();
+    for (const glm::vec3& to : points) Cast(eye, to);
+    Finish();
+}
 
+void SeeThroughFade::Cast(glm::vec3 eye, glm::vec3 to) {
+    if (layers == 0) return;
+    const glm::vec3 line = to - eye;
+    const float length = glm::length(line);
+    if (length <= 1e-3f) return;
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(eye, line / length, length, layers, QueryTriggers::Ignore))
+        Add(hit);
+}
+
+void SeeThroughFade::Add(const RaycastHit& hit) {
+    if (!hit.collider) return;
+    const int layer = hit.collider->gameObject().layer;
+    if (layer < 0 || layer > 31 || (layers & (1u << layer)) == 0) return;
+    for (MeshRenderer* mesh :
+         hit.collider->transform().root().gameObject().GetComponentsInChildren<MeshRenderer>())
+        if (std::find(between_.begin(), between_.end(), mesh) == between_.end())
+            between_.push_back(mesh);
+}
+
+void SeeThroughFade::Finish() {
     // Give back what no longer stands between, then fade what newly does.
     std::erase_if(faded_, [&](Faded& f) {
         MeshRenderer* mesh = f.renderer.Get();
