@@ -103,7 +103,8 @@ struct Level {
     int engaged = 0;
 
     // `viaMenu`: the menu runs for 10 s first and the level is loaded from it.
-    explicit Level(int enemies, bool playArea = true, bool viaMenu = false) {
+    // `warmUp`: the game seconds played after the enemies are placed.
+    explicit Level(int enemies, bool playArea = true, bool viaMenu = false, float warmUp = 3.f) {
         engine = MakeEngine(clock);
         if (viaMenu) {
             engine->LoadSceneNow(*engine->FindScene("MainMenu"));
@@ -137,7 +138,7 @@ struct Level {
             enemy->GetComponent<EnemyRobotShooter>()->OnTriggerEnter(capsule);
             ++engaged;
         }
-        for (int i = 0; i < static_cast<int>(3.f / kFrame); ++i) Step();
+        for (int i = 0; i < static_cast<int>(warmUp / kFrame); ++i) Step();
     }
     void Step() {
         clock->Advance(kFrame);
@@ -145,9 +146,11 @@ struct Level {
     }
 };
 
-// Runs the frames and reports where their time went.
+// Runs the frames and reports where their time went, and how many allocations the
+// frames made (the counters' own come after).
 void Measure(benchmark::State& state, Level& level) {
     FrameTimings sum;
+    const long long allocationsBefore = g_allocations.load();
     for (auto _ : state) {
         MeasuredFrame(*level.engine, *level.clock);
         const FrameTimings& t = level.engine->timings();
@@ -155,11 +158,13 @@ void Measure(benchmark::State& state, Level& level) {
         sum.navigation += t.navigation;
         sum.logic += t.logic;
     }
+    const long long allocations = g_allocations.load() - allocationsBefore;
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     // Wall time, as the engine's frame timings measure it.
     state.counters["physics_us"] = sum.physics * 1000.0 / n;
     state.counters["navigation_us"] = sum.navigation * 1000.0 / n;
     state.counters["game_us"] = sum.logic * 1000.0 / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
 }
 
 // How the crowd stands after the measured frames, so that a cheaper frame can be
@@ -189,11 +194,7 @@ void ReportCrowd(benchmark::State& state, Level& level) {
 void BM_LevelFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     Level level(enemies, state.range(1) != 0);
-    const long long allocationsBefore = g_allocations.load();
     Measure(state, level);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["enemies"] = enemies;
     if (enemies > 0)
         state.counters["us_per_enemy"] = benchmark::Counter(
@@ -209,6 +210,23 @@ BENCHMARK(BM_LevelFrame)->Apply(FixedIterations)
     ->Args({50, 1})
     ->Args({100, 1})
     ->Args({100, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// The level once it has settled into its steady fight: after 30 s every enemy is
+// engaged and as many shots are in flight as there will be (bursts end as fast as
+// they start), so every list and pool has found its size. From here a frame should
+// allocate nothing.
+void BM_SteadyLevelFrame(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    Level level(enemies, true, false, 30.f);
+    Measure(state, level);
+    state.counters["enemies"] = enemies;
+}
+BENCHMARK(BM_SteadyLevelFrame)
+    ->Apply(FixedIterations)
+    ->ArgNames({"enemies"})
+    ->Arg(10)
+    ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
 
 // The empty level, loaded directly or from the menu (the ad mediator lives on).

@@ -88,6 +88,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a list the caller keeps (cleared first): asking every frame
+    // allocates nothing once the list has grown.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <typename T>
     T* GetComponentInParent() const;
 
@@ -245,6 +249,12 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     CollectInChildren(out, includeInactive);
     return out;
+}
+
+template <typename T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
 }
 
 template <typename T>

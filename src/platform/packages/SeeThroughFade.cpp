@@ -41,8 +41,8 @@ void SeeThroughFade::Add(const RaycastHit& hit) {
     if (!hit.collider) return;
     const int layer = hit.collider->gameObject().layer;
     if (layer < 0 || layer > 31 || (layers & (1u << layer)) == 0) return;
-    for (MeshRenderer* mesh :
-         hit.collider->transform().root().gameObject().GetComponentsInChildren<MeshRenderer>())
+    hit.collider->transform().root().gameObject().GetComponentsInChildren(found_);
+    for (MeshRenderer* mesh : found_)
         if (std::find(between_.begin(), between_.end(), mesh) == between_.end())
             between_.push_back(mesh);
 }

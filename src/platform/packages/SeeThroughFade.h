@@ -40,7 +40,9 @@ private:
         float alpha = 1.f;
     };
     std::vector<Faded> faded_;
-    std::vector<MeshRenderer*> between_;  // kept, so a frame with nothing new allocates nothing
+    // Both kept, so that a frame with nothing new allocates nothing.
+    std::vector<MeshRenderer*> between_;
+    std::vector<MeshRenderer*> found_;  // one hit object's meshes
 };
 
 }  // namespace rf

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/core/PooledAllocator.h"
 #include "platform/core/Ref.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 
 #include <glm/glm.hpp>
 
@@ -14,6 +15,10 @@ namespace rf {
 
 enum class ContactPhase { Enter, Stay, Exit };
 
+// A pair's contact points, in the engine's shared pools: lists made for a new high of
+// touching pairs take blocks from a chunk, not one allocation each.
+using ContactList = std::vector<ContactPoint, PooledAllocator<ContactPoint>>;
+
 // One contact call for a pair, to be handed out after the step. The contacts and the
 // relative velocity are seen from `a` (the collider that joined the world first).
 struct ContactEvent {
@@ -22,7 +27,7 @@ struct ContactEvent {
     bool aLeft = false;  // a was disabled or deactivated: only b's side hears of it
     bool bLeft = false;
     Ref<Collider> a, b;
-    std::vector<ContactPoint> contacts;
+    ContactList contacts;
     glm::vec3 relativeVelocity{0.f};  // b's velocity minus a's
 };
 
@@ -37,7 +42,7 @@ public:
         Collider* a = nullptr;
         Collider* b = nullptr;
         bool trigger = false;
-        std::vector<ContactPoint> contacts;  // seen from a
+        ContactList contacts;  // seen from a
         glm::vec3 relativeVelocity{0.f};
         Live* live = nullptr;  // the pair's entry in the live table
     };
@@ -110,7 +115,9 @@ private:
     // lists' room for later steps.
     std::vector<Touching> current_;
     size_t currentCount_ = 0;
-    using LiveTable = std::unordered_map<std::uint64_t, Live>;
+    using LiveTable = std::unordered_map<std::uint64_t, Live, std::hash<std::uint64_t>,
+                                         std::equal_to<std::uint64_t>,
+                                         PooledAllocator<std::pair<const std::uint64_t, Live>>>;
     // Ends the pair, keeping its entry for a later pair; returns the next entry.
     LiveTable::iterator Recycle(LiveTable::iterator it);
 
@@ -122,7 +129,7 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order_;  // this step's pairs by key
     std::vector<std::uint64_t> touchOrder_;  // the keys as the pairs were touched, last sorted
     std::vector<std::pair<std::uint64_t, ContactEvent>> ended_;
-    std::vector<std::vector<ContactPoint>> spare_;  // contact lists handed back by old events
+    std::vector<ContactList> spare_;  // contact lists handed back by old events
 };
 
 }  // namespace rf

@@ -3,6 +3,7 @@
 // The physics world's bookkeeping, shared by the physics .cpp files only. Bullet's
 // types are forward-declared here; the files that touch them include Bullet.
 
+#include "platform/core/PooledAllocator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/DebugLines.h"
 #include "platform/physics/Physics.h"
@@ -46,6 +47,11 @@ enum class BodyClass { Dynamic, Kinematic, Static };
 
 struct BodyRecord;
 
+// The records' lists live in the engine's shared pools, and the records in pools of
+// their own (see ComponentPool): a world that reaches a new high of bodies, colliders
+// or followed transforms takes slots from a chunk, not one allocation each.
+using RecordList = std::vector<ColliderRecord*, PooledAllocator<ColliderRecord*>>;
+
 struct ColliderRecord {
     Collider* collider = nullptr;
     std::uint32_t id = 0;  // order of joining; pairs and query results are sorted by it
@@ -65,6 +71,9 @@ struct ColliderRecord {
     // The last transform write taken up: the object's world serial, or on a body the
     // newest write between the collider and the body (see RelativeSerial).
     std::uint64_t stamp = 0;
+
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* record);
 };
 
 struct BodyRecord {
@@ -73,8 +82,8 @@ struct BodyRecord {
     BulletPtr<btRigidBody> rb;
     BulletPtr<btCompoundShape> compound;
     btCollisionShape* placeholder = nullptr;  // a body without solid colliders (the world's)
-    std::vector<ColliderRecord*> solids;      // in compound child order
-    std::vector<ColliderRecord*> triggers;
+    RecordList solids;                        // in compound child order
+    RecordList triggers;
     BodyClass cls = BodyClass::Dynamic;
     bool shapeDirty = true;
     bool inWorld = false;
@@ -84,13 +93,19 @@ struct BodyRecord {
     glm::vec3 preVelocity{0.f};  // at the start of the last step, for contact speeds
     glm::vec3 preAngularVelocity{0.f};
     glm::vec3 pendingAngularAcceleration{0.f};
+
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* record);
 };
 
 // What the world keeps of one transform it follows (its MoveList data): the body on
 // its object and the colliders there. A step takes up only the transforms that moved.
 struct TransformLink {
     BodyRecord* body = nullptr;
-    std::vector<ColliderRecord*> colliders;
+    RecordList colliders;
+
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* link);
 };
 
 // What the world's parts tell each other between steps.

@@ -186,8 +186,8 @@ struct PhysicsWorld::Impl {
     }
     void KeepBodyRecord(std::unique_ptr<BodyRecord> rec) {
         // As a new record, but with its lists' storage and its body's memory.
-        std::vector<ColliderRecord*> solids = std::move(rec->solids);
-        std::vector<ColliderRecord*> triggers = std::move(rec->triggers);
+        RecordList solids = std::move(rec->solids);
+        RecordList triggers = std::move(rec->triggers);
         BulletPtr<btRigidBody> rb = std::move(rec->rb);
         *rec = BodyRecord{};
         solids.clear();

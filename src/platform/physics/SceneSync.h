@@ -65,7 +65,10 @@ private:
     // The transforms of bodies and colliders, and which of them game code moved. The
     // map is looked up by transform only, never walked in a step.
     MoveList moves_{MoveChannel::Physics};
-    using LinkTable = std::unordered_map<Transform*, std::unique_ptr<TransformLink>>;
+    using LinkTable = std::unordered_map<
+        Transform*, std::unique_ptr<TransformLink>, std::hash<Transform*>,
+        std::equal_to<Transform*>,
+        PooledAllocator<std::pair<Transform* const, std::unique_ptr<TransformLink>>>>;
     LinkTable links_;
     std::vector<LinkTable::node_type> spareLinks_;  // entries let go, kept for later links
     std::vector<Transform*> moved_;  // scratch, kept from step to step
