@@ -4,6 +4,7 @@
 #include "platform/core/SafeAccess.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactHarvest.h"
 #include "platform/physics/ContactTracker.h"
@@ -20,6 +21,9 @@
 
 namespace rf {
 namespace {
+
+// Before main: see BulletMemory.h.
+[[maybe_unused]] const bool kBulletUsesPools = (UseEnginePoolsForBullet(), true);
 
 btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
