@@ -212,13 +212,15 @@ BENCHMARK(BM_LevelFrame)->Apply(FixedIterations)
     ->Args({100, 0})
     ->Unit(benchmark::kMicrosecond);
 
-// The level once it has settled into its steady fight: after 30 s every enemy is
-// engaged and as many shots are in flight as there will be (bursts end as fast as
-// they start), so every list and pool has found its size. From here a frame should
-// allocate nothing.
+// The level once it has settled into its steady fight: every enemy engaged, as many
+// shots in flight as there will be (bursts end as fast as they start), and every
+// list and pool grown to the largest size the fight asks of it. Growing to sizes
+// never met before goes on, ever more rarely, for the first minute or so (with 10
+// enemies the windowless renderer's list of moves first turns over at about 84 s);
+// after 90 s a frame should allocate nothing.
 void BM_SteadyLevelFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
-    Level level(enemies, true, false, 30.f);
+    Level level(enemies, true, false, 90.f);
     Measure(state, level);
     state.counters["enemies"] = enemies;
 }

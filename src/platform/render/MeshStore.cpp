@@ -76,6 +76,9 @@ void MeshStore::TakeMovesAsRepaints() {
                 mesh->poseStale_ = true;
                 Repainted(*mesh);
             }
+    // Nothing has moved since: taking again hands the emptied list, with its room,
+    // back to the move list, which would otherwise pile up again from an empty one.
+    moves_.TakeInto(moved_);
 }
 
 void MeshStore::Leave(MeshRenderer& mesh) {
