@@ -14,12 +14,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using namespace rf;
+
+// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
+// that counts of instructions (bench/count-instructions) cover the same work in
+// each build.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        b->Iterations(std::atoi(n));
+}
 
 class Mover : public Behaviour {
 public:
@@ -102,25 +111,34 @@ BENCHMARK(BM_WaitingRoutine)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("objec
 // Destroy one object (with its delayed calls and routine) and make one, then the
 // frame that carries the destruction out. The frame itself is nearly free: nothing
 // in the scene runs Update.
+// One cycle of the benchmark below, a function of its own so that its instructions
+// can be counted apart from the scene's set-up (bench/count-instructions ...
+// DestroyAndCreateOnce).
+[[gnu::noinline]] void DestroyAndCreateOnce(World& world, std::vector<Ref<GameObject>>& live,
+                                            size_t& next) {
+    Destroy(live[next].Get());
+    GameObject& made = GameObject::Create("Unit");
+    Fill(made, Kind::SleeperWithRoutine);
+    live[next] = Ref<GameObject>(&made);
+    next = (next + 1) % live.size();
+    world.Step();
+}
+
 void BM_DestroyAndCreate(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     World world(objects, Kind::SleeperWithRoutine);
     std::vector<Ref<GameObject>> live;
     for (GameObject* o : world.engine->activeScene().Objects()) live.emplace_back(o);
     size_t next = 0;
-    for (auto _ : state) {
-        Destroy(live[next].Get());
-        GameObject& made = GameObject::Create("Unit");
-        Fill(made, Kind::SleeperWithRoutine);
-        live[next] = Ref<GameObject>(&made);
-        next = (next + 1) % live.size();
-        world.Step();
-    }
-    state.counters["us_per_cycle"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state) DestroyAndCreateOnce(world, live, next);
+    state.SetLabel("ns per cycle in the time column");
 }
-BENCHMARK(BM_DestroyAndCreate)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("objects");
+BENCHMARK(BM_DestroyAndCreate)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgName("objects")
+    ->Apply(FixedIterations);
 
 // Ending a whole scene: every object gets OnDisable and OnDestroy.
 void BM_DestroyScene(benchmark::State& state) {

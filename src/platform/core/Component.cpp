@@ -59,7 +59,7 @@ void Behaviour::Invoke(std::string_view name, float seconds) {
     }, seconds, -1.0);
 }
 
-void Behaviour::InvokeImpl(OpKey key, InlineCall call, float seconds, double repeat) {
+void Behaviour::InvokeImpl(OpKey&& key, InlineCall&& call, float seconds, double repeat) {
     Engine& engine = Engine::Current();
     engine.scheduler().Add(*this, std::move(key), std::move(call), engine.time().time, seconds,
                            repeat);

@@ -163,7 +163,7 @@ private:
         T* self = static_cast<T*>(this);
         return [self, op] { (self->*op)(); };
     }
-    void InvokeImpl(OpKey key, InlineCall call, float seconds, double repeat);
+    void InvokeImpl(OpKey&& key, InlineCall&& call, float seconds, double repeat);
     void CancelInvokeImpl(const OpKey& key);
     bool IsInvokingImpl(const OpKey& key) const;
 };

@@ -65,15 +65,8 @@ void* ComponentPool::Take() {
     return slot;
 }
 
-ComponentPool* ComponentPool::ForSize(std::size_t bytes) {
-    constexpr std::size_t kClasses = 9;  // 16, 32, ... 4096
-    static_assert((std::size_t{16} << (kClasses - 1)) == kLargestShared);
-    if (bytes > kLargestShared) return nullptr;
-    std::size_t index = 0;
-    while ((std::size_t{16} << index) < bytes) ++index;
-    // Never destroyed, as the per-class pools are not.
-    static ComponentPool** const pools = new ComponentPool*[kClasses]();
-    ComponentPool*& pool = pools[index];
+ComponentPool* ComponentPool::MakeSized(std::size_t index) {
+    ComponentPool*& pool = sized_[index];
     if (!pool) pool = new ComponentPool(std::size_t{16} << index, alignof(std::max_align_t));
     return pool;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,9 +42,22 @@ public:
     // from 16), for storage that is not one class's: routine frames, component
     // lists. None above kLargestShared bytes; those use the heap.
     static constexpr std::size_t kLargestShared = 4096;
-    static ComponentPool* ForSize(std::size_t bytes);
+    static ComponentPool* ForSize(std::size_t bytes) {
+        // Inline, as every component list and routine frame asks: for a size known
+        // when compiling, this is one load.
+        if (bytes > kLargestShared) return nullptr;
+        const std::size_t index = bytes <= 16 ? 0 : std::bit_width((bytes - 1) >> 4);
+        ComponentPool* pool = sized_[index];
+        return pool ? pool : MakeSized(index);
+    }
 
 private:
+    static constexpr std::size_t kSizeClasses = 9;  // 16, 32, ... 4096
+    static_assert((std::size_t{16} << (kSizeClasses - 1)) == kLargestShared);
+    // Plain pointers, never destroyed, as the per-class pools are not.
+    static inline constinit ComponentPool* sized_[kSizeClasses] = {};
+    static ComponentPool* MakeSized(std::size_t index);
+
     static constexpr std::size_t kLine = 64;
     static std::size_t SlotSizeFor(std::size_t size, std::size_t align);
 

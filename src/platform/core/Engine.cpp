@@ -88,7 +88,10 @@ void Engine::RunFrame(double realDelta) {
     auto since = [](Wall::time_point from) {
         return std::chrono::duration<double, std::milli>(Wall::now() - from).count();
     };
-    const Wall::time_point frameStart = Wall::now();
+    // The frame's own time is read for the debug view, a frame service: a frame with
+    // no service at all (an engine without a window: tests, tools) reads no clock for it.
+    const bool timed = !services_.empty();
+    const Wall::time_point frameStart = timed ? Wall::now() : Wall::time_point{};
     FrameTimings spent;
     // A phase with nothing in it reads no clock: a reading costs tens of nanoseconds,
     // as much as the engine's own work in a frame of a quiet scene.
@@ -157,7 +160,7 @@ void Engine::RunFrame(double realDelta) {
                 break;
             case FramePhase::Animation:
                 RunServices(phase, services);
-                ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
+                if (anySystem()) ForEachSystem([&](SceneSystem& s) { s.LateStep(t.deltaTime); });
                 break;
             case FramePhase::Render:
             case FramePhase::Audio: {
@@ -177,7 +180,9 @@ void Engine::RunFrame(double realDelta) {
             default: RunServices(phase, services); break;
         }
     }
-    spent.logic = std::max(since(frameStart) - spent.physics - spent.navigation - spent.render, 0.0);
+    if (timed)
+        spent.logic =
+            std::max(since(frameStart) - spent.physics - spent.navigation - spent.render, 0.0);
     timings_ = spent;
 }
 

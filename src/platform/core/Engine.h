@@ -120,7 +120,7 @@ public:
     Scene& BuildTarget();
 
     // Object lifecycle, used by GameObject, Component and the facades.
-    GameObject& CreateObject(std::string name);
+    GameObject& CreateObject(std::string&& name);
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
@@ -177,6 +177,9 @@ private:
     void RunDelayedDestroys();
     void FlushDestroys();
     void DestroyNow(GameObject& object);
+    // Asks the memory for the first records ending the object reads (see
+    // EngineDestruction.cpp); nothing changes.
+    void WarmEnd(const GameObject& object);
     void DestroyComponentNow(Component& c);
     void Retire(Component& c);
     void UnloadScene(std::unique_ptr<Scene> scene);

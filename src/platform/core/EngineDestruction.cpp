@@ -21,6 +21,9 @@ void Engine::QueueDestroy(GameObject& object, float seconds) {
     if (object.destroyQueued_) return;
     object.destroyQueued_ = true;
     destroyQueue_.emplace_back(&object);
+    // An object ended now was mostly made long ago and has left the caches: its first
+    // lines are asked for at once, to arrive while the frame goes on.
+    WarmEnd(object);
 }
 
 void Engine::QueueDestroy(Component& c) {
@@ -99,6 +102,10 @@ void Engine::DestroyNow(GameObject& object) {
     // takes its own stretch and gives it back), so that ending objects allocates
     // nothing once the stack has grown. Never destroyed: an engine may end late.
     static std::vector<Transform*>& pending = *new std::vector<Transform*>();
+    // Its components and its first routine are asked for before the children are
+    // ended, so that those reads overlap (see WarmEnd).
+    for (auto& c : object.components_) __builtin_prefetch(c.get(), 1);
+    routines_.WarmRoutinesOf(object);
     const size_t first = pending.size();
     const auto& kids = object.transform_->children();
     pending.insert(pending.end(), kids.begin(), kids.end());
@@ -111,6 +118,23 @@ void Engine::DestroyNow(GameObject& object) {
     object.transform_->DetachToEnd();
     std::unique_ptr<GameObject> owned = object.scene_->Release(object);
     owned.reset();
+}
+
+// An object ended a scene's worth of objects after it was made finds none of its
+// records cached, and the reads of its end follow one another (the object, then its
+// component list, then each component, then the component's calls and routines).
+// When it is queued, the first of them are asked for at once: by the end of the frame
+// they have come in while other work went on. Only hints: nothing is written.
+void Engine::WarmEnd(const GameObject& object) {
+    auto warm = [](const void* p) { __builtin_prefetch(p, 1); };
+    const auto* t = reinterpret_cast<const char*>(object.transform_.get());
+    warm(t);
+    warm(t + 64);  // the children and the followers' bits
+    if (!object.components_.empty()) warm(object.components_.data());
+    warm(&HandleTable::SlotOf(object.Handle().index));
+    routines_.WarmListOf(object);
+    const auto& objects = object.scene_->objects_;
+    if (object.sceneSlot_ < objects.size()) warm(&objects[object.sceneSlot_]);
 }
 
 void Engine::MoveToPersistent(GameObject& object) {

@@ -15,7 +15,7 @@ Scene& Engine::BuildTarget() {
     return *activeScene_;
 }
 
-GameObject& Engine::CreateObject(std::string name) {
+GameObject& Engine::CreateObject(std::string&& name) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject& object = *owned;
     Scene& target = BuildTarget();

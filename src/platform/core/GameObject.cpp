@@ -13,8 +13,8 @@ const Transform* ParentOf(const Transform& t) { return t.parent(); }
 GameObject& ObjectOf(const Transform& t) { return t.gameObject(); }
 }  // namespace detail
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
-    transform_.reset(new Transform());
+GameObject::GameObject(std::string&& objectName) : name(std::move(objectName)) {
+    transform_.reset(new Transform);  // not value-initialised: see its kept world pose
     transform_->gameObject_ = this;
 }
 

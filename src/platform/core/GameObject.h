@@ -52,19 +52,21 @@ private:
 // A thing in a scene: a name, a tag, a layer, an active switch, a transform and
 // components. Objects are made with Create (or Instantiate) and end with Destroy or
 // with their scene.
-class GameObject final : public Object {
+// An object begins on a cache line; what ending it reads (its transform, its
+// components, its scene place and the starts of its name and tag) lies in its first
+// two.
+class alignas(64) GameObject final : public Object {
 public:
     // Makes an object in the scene being built or played, optionally under a parent
     // (keeping the local layout at the origin of the parent).
     static GameObject& Create(std::string name, Transform* parent = nullptr);
     ~GameObject() override;
+    // Its `name`, `tag` and `layer` are public fields, declared at the end of the
+    // class (after what ending an object reads).
+
     // Objects take their storage from their class's pool (ComponentPool.h); only the
     // engine makes them.
     static void operator delete(void* object);
-
-    std::string name;
-    std::string tag = "Untagged";
-    ObjectLayer layer;
 
     Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
@@ -119,7 +121,7 @@ private:
     friend class Scene;
     friend class Transform;
 
-    explicit GameObject(std::string objectName);
+    explicit GameObject(std::string&& objectName);
     static void* operator new(std::size_t size);
     // `runners` are the class's passes, null for those it takes no part in.
     void AttachComponent(ComponentPtr component, const PassRunner (&runners)[3]);
@@ -136,6 +138,11 @@ private:
     bool activeInHierarchy_ = true;
     bool dormant_ = false;  // built but not yet woken (scene or prefab under construction)
     bool destroyQueued_ = false;
+
+public:
+    ObjectLayer layer;
+    std::string name;
+    std::string tag = "Untagged";
 };
 
 // Ends the object (with its children) at the end of this frame, or after `seconds`

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentPool.h"
+#include "platform/core/GameObject.h"
 
 #include <algorithm>
 
@@ -184,6 +185,19 @@ void RoutineRunner::StopAllOn(const GameObject& object) {
     for (Entry* entry : entries) StopEntry(*entry);
     entries.clear();
     stopScratch_.swap(entries);
+}
+
+void RoutineRunner::WarmListOf(const GameObject& object) const {
+    const std::uint32_t slot = object.Handle().index;
+    if (slot < byObject_.size()) __builtin_prefetch(&byObject_[slot], 1);
+}
+
+void RoutineRunner::WarmRoutinesOf(const GameObject& object) const {
+    const std::uint32_t slot = object.Handle().index;
+    if (slot >= byObject_.size() || !byObject_[slot]) return;
+    const auto* p = reinterpret_cast<const char*>(byObject_[slot]);
+    __builtin_prefetch(p, 1);
+    __builtin_prefetch(p + 64, 1);
 }
 
 void RoutineRunner::TakeDue(TimingWheel& wheel, double now, std::vector<Entry*>& out) {

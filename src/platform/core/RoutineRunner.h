@@ -38,6 +38,11 @@ public:
     void StopAllOf(const Component& owner);
     void StopAllOn(const GameObject& object);
 
+    // Ask the memory, ahead of StopAllOn(object), for what it will read: the head
+    // of the object's list, and (once that is in) its first routine. Nothing changes.
+    void WarmListOf(const GameObject& object) const;
+    void WarmRoutinesOf(const GameObject& object) const;
+
     // Resumes the routines of `phase` whose wait is over; times are the engine's game
     // time and the clock's reading.
     void Resume(RoutinePhase phase, int frame, double gameTime, double realTime);
@@ -45,8 +50,9 @@ public:
     size_t Count() const { return live_; }
 
 private:
-    // A waiting timer's links come first (see TimingWheel).
-    struct Entry : WheelNode {
+    // A waiting timer's links come first (see TimingWheel). A record begins on a cache
+    // line, and what stopping a routine reads lies in its first two.
+    struct alignas(64) Entry : WheelNode {
         // Records lie together in a pool of their own (see ComponentPool).
         static void* operator new(std::size_t bytes);
         static void operator delete(void* record);

@@ -9,7 +9,7 @@
 namespace rf {
 
 Scheduler::Entry::Entry(double dueAt, unsigned long long callOrder, const Component* by,
-                        ObjectHandle life, double rate, OpKey callKey, InlineCall what)
+                        ObjectHandle life, double rate, OpKey&& callKey, InlineCall&& what)
     : ownerLife(life),
       call(std::move(what)),
       key(std::move(callKey)),
@@ -75,18 +75,33 @@ void Scheduler::Drop(Entry& e) {
     delete &e;
 }
 
-void Scheduler::Add(const Component& owner, OpKey key, InlineCall call, double now, double delay,
-                    double repeatRate) {
+void Scheduler::Add(const Component& owner, OpKey&& key, InlineCall&& call, double now,
+                    double delay, double repeatRate) {
     Schedule(*new Entry(now + std::max(0.0, delay), nextOrder_++, &owner, owner.Handle(),
                         repeatRate, std::move(key), std::move(call)));
 }
 
 void Scheduler::Cancel(const Component& owner) {
     if (!owner.IsAlive()) return;
-    auto* e = static_cast<Entry*>(HandleTable::SlotOf(owner.Handle().index).calls);
+    // The whole list goes: it is emptied at its head, and each call only leaves the
+    // wheel (a batched one is marked for the running RunDue, as Drop does).
+    HandleTable::Slot& slot = HandleTable::SlotOf(owner.Handle().index);
+    auto* e = static_cast<Entry*>(slot.calls);
+    slot.calls = nullptr;
     while (e) {
         Entry* next = e->ownerNext;
-        Drop(*e);
+        if (next) {  // its two lines come in while this one leaves the wheel
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64, 1);
+        }
+        e->inOwnerList = false;
+        e->ownerPrev = e->ownerNext = nullptr;
+        if (e->batched) {
+            e->cancelled = true;
+        } else {
+            wheel_.Remove(*e);
+            delete e;
+        }
         e = next;
     }
 }
@@ -146,7 +161,7 @@ void Scheduler::RunDue(double now) {
             // The key moves on to the repeat (a long name is not copied each time): this
             // entry leaves its owner's list below and is never matched by key again.
             Schedule(*new Entry(e.due + e.repeatRate, nextOrder_++, e.owner, e.ownerLife,
-                                e.repeatRate, std::move(e.key), e.call));
+                                e.repeatRate, std::move(e.key), InlineCall(e.call)));
         }
         e.cancelled = true;
         Unlink(e);

@@ -30,7 +30,7 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
-    void Add(const Component& owner, OpKey key, InlineCall call, double now, double delay,
+    void Add(const Component& owner, OpKey&& key, InlineCall&& call, double now, double delay,
              double repeatRate = -1.0);
     void Cancel(const Component& owner);
     void Cancel(const Component& owner, const OpKey& key);
@@ -44,9 +44,10 @@ public:
     static constexpr double kTicksPerSecond = 64.0;
 
 private:
-    // What ending or cancelling a call reads lies in its record's first line: the
-    // wheel's links, the owner's list and the start of the call.
-    struct Entry : WheelNode {
+    // A record begins on a cache line, and what cancelling a call reads lies in its
+    // first two: the wheel's links, the owner's list, and where the call and the key
+    // begin (all their destructors read).
+    struct alignas(64) Entry : WheelNode {
         bool inOwnerList = false;
         bool batched = false;    // taken out of the wheel by the running RunDue
         bool cancelled = false;  // run, or cancelled while batched
@@ -61,7 +62,7 @@ private:
         double repeatRate;
 
         Entry(double due, unsigned long long order, const Component* owner, ObjectHandle life,
-              double repeatRate, OpKey key, InlineCall call);
+              double repeatRate, OpKey&& key, InlineCall&& call);
         // Records lie together in a pool of their own (see ComponentPool).
         static void* operator new(std::size_t bytes);
         static void operator delete(void* record);

@@ -32,6 +32,8 @@ float Wrap360(float degrees) {
 }  // namespace
 
 Transform::~Transform() {
+    // Most transforms are followed by no system: their followers' lines stay unread.
+    if (!following_) return;
     for (Follower& f : followers_)
         if (f.list) f.list->Unfollow(*this);
 }

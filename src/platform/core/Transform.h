@@ -117,21 +117,26 @@ private:
     };
     enum Stale : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAll = 15 };
 
+    // What ending the transform reads comes first (its first two cache lines): the
+    // parent, the children and whether any system follows it.
     Transform* parent_ = nullptr;
     TransformList children_;
+    std::uint8_t following_ = 0;  // a bit per MoveChannel followed
+    mutable std::uint8_t stale_ = kAll;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    // The kept world pose is read only once computed (stale_ starts with every bit),
+    // so it is left unset when the transform is made; the matrices come last, so a
+    // new object writes two cache lines fewer.
+    mutable glm::vec3 worldScale_;
     unsigned long long writeCount_ = 0;
     std::uint64_t localSerial_ = 0;
     std::uint64_t worldSerial_ = 0;
-    mutable std::uint8_t stale_ = kAll;
-    std::uint8_t following_ = 0;  // a bit per MoveChannel followed
-    mutable glm::mat4 world_{1.f};
-    mutable glm::mat4 worldInverse_{1.f};
-    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable glm::vec3 worldScale_{1.f};
     Follower followers_[kMoveChannels];
+    mutable glm::quat worldRotation_;
+    mutable glm::mat4 world_;
+    mutable glm::mat4 worldInverse_;
 };
 
 }  // namespace rf

@@ -58,6 +58,36 @@ TEST(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalLayout) {
     EXPECT_TRUE(world.Logged("has no child 5"));
 }
 
+TEST(TransformTest, ANewTransformInTheStorageOfAnEndedOneReadsTheIdentityPose) {
+    TestWorld world;
+    // A moved, turned and scaled object and its child read every part of their world
+    // pose, so that it is kept, and end; the next two objects take their storage.
+    GameObject& old = GameObject::Create("Old");
+    old.transform().SetPosition({5, 6, 7});
+    old.transform().SetEulerAngles({10, 20, 30});
+    old.transform().SetLocalScale({2, 3, 4});
+    GameObject& oldChild = GameObject::Create("OldChild", &old.transform());
+    oldChild.transform().SetLocalPosition({1, 1, 1});
+    for (Transform* t : {&old.transform(), &oldChild.transform()}) {
+        (void)t->localToWorldMatrix();
+        (void)t->InverseTransformPoint({1, 2, 3});
+        (void)t->rotation();
+        (void)t->lossyScale();
+    }
+    Destroy(&old);
+    world.Step(0.1f);
+    GameObject& root = GameObject::Create("Root");
+    GameObject& child = GameObject::Create("Child", &root.transform());
+    for (Transform* t : {&root.transform(), &child.transform()}) {
+        EXPECT_EQ(t->localToWorldMatrix(), glm::mat4(1.f)) << t->gameObject().name;
+        ExpectNear(t->position(), {0, 0, 0});
+        ExpectNear(t->TransformPoint({1, 2, 3}), {1, 2, 3});
+        ExpectNear(t->InverseTransformPoint({1, 2, 3}), {1, 2, 3});
+        ExpectNear(t->forward(), {0, 0, 1});
+        ExpectNear(t->lossyScale(), {1, 1, 1});
+    }
+}
+
 TEST(TransformTest, LookAtPointsForwardAtTheTarget) {
     TestWorld world;
     GameObject& o = GameObject::Create("O");

@@ -16,6 +16,7 @@ public:
     void Ring() { journal->push_back("Ring@" + std::to_string(Time::frameCount())); }
     void Tick() { journal->push_back("Tick"); }
     void CancelRing() { CancelInvoke(&Clockwork::Ring); }
+    void CancelAll() { CancelInvoke(); }
     const OpTable* Operations() const override {
         // A name longer than a string keeps inline, to show it survives every repeat.
         static const OpTable table = OpTable::For<Clockwork>()
@@ -103,6 +104,27 @@ TEST_F(DelayedCallTest, ACallCancellingAnotherDueCallInTheSameFrameWins) {
     other.Invoke(&Clockwork::Ring, 0.1f);
     world.Step(0.1f);
     EXPECT_THAT(journal, ElementsAre("Ring@2"));  // only Other rang
+}
+
+TEST_F(DelayedCallTest, ACallCancellingAllOfItsOwnersCallsDropsTheDueOnesAndItsOwnRepeat) {
+    Clockwork& other = GameObject::Create("Other").AddComponent<Clockwork>();
+    other.journal = &journal;
+    // Due in one frame: a repeating call that cancels everything of its owner, two more
+    // of the owner's, already taken for this frame, and another owner's. One waits far
+    // ahead.
+    clock->InvokeRepeating(&Clockwork::CancelAll, 0.1f, 0.1f);
+    clock->Invoke(&Clockwork::Ring, 0.1f);
+    clock->Invoke(&Clockwork::Tick, 0.1f);
+    clock->Invoke(&Clockwork::Ring, 50.f);
+    other.Invoke(&Clockwork::Ring, 0.1f);
+    world.Step(0.1f);
+    EXPECT_THAT(journal, ElementsAre("Ring@2"));  // only Other rang
+    EXPECT_FALSE(clock->IsInvoking());
+    EXPECT_EQ(world.engine().scheduler().Pending(), 0u);
+    clock->Invoke(&Clockwork::Tick, 0.1f);  // the emptied list takes calls again
+    EXPECT_TRUE(clock->IsInvoking(&Clockwork::Tick));
+    world.Step(0.1f);
+    EXPECT_THAT(journal, ElementsAre("Ring@2", "Tick"));
 }
 
 TEST_F(DelayedCallTest, ByNameThroughTheOperationTable) {
