@@ -8,18 +8,6 @@
 #include <algorithm>
 
 namespace rf {
-namespace {
-// The meshes drawn on an active object and its active children, in the order a
-// search of the hierarchy meets them, added to `out` once each.
-void AddMeshesOnce(const GameObject& object, std::vector<MeshRenderer*>& out) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get()))
-            if (std::find(out.begin(), out.end(), mesh) == out.end()) out.push_back(mesh);
-    for (const Transform* child : object.transform().children())
-        AddMeshesOnce(child->gameObject(), out);
-}
-}  // namespace
 
 void SeeThroughFade::Update(glm::vec3 eye, std::span<const glm::vec3> points) {
     Begin();
