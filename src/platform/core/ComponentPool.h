@@ -80,4 +80,12 @@ private:
     std::vector<std::unique_ptr<std::byte[], AlignedDelete>> chunks_;
 };
 
+// A base that makes `new T` and `delete` take and give T's slots in its own pool
+// (an engine record made and ended often: delayed calls, routines, physics records).
+template <typename T>
+struct PoolAllocated {
+    static void* operator new(std::size_t) { return ComponentPool::Of<T>().Take(); }
+    static void operator delete(void* slot) { ComponentPool::Of<T>().Give(slot); }
+};
+
 }  // namespace rf

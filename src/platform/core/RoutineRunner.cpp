@@ -32,12 +32,6 @@ struct PoolAllocator {
 };
 }  // namespace
 
-void* RoutineRunner::Entry::operator new(std::size_t) { return ComponentPool::Of<Entry>().Take(); }
-
-void RoutineRunner::Entry::operator delete(void* record) {
-    ComponentPool::Of<Entry>().Give(record);
-}
-
 RoutineRunner::~RoutineRunner() {
     for (Entry* entry = first_; entry;) {
         Entry* next = entry->allNext;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TimingWheel.h"
@@ -52,11 +53,8 @@ public:
 private:
     // A waiting timer's links come first (see TimingWheel). A record begins on a cache
     // line, and what stopping a routine reads lies in its first two.
-    struct alignas(64) Entry : WheelNode {
-        // Records lie together in a pool of their own (see ComponentPool).
-        static void* operator new(std::size_t bytes);
-        static void operator delete(void* record);
-
+    // Records lie together in a pool of their own (see ComponentPool).
+    struct alignas(64) Entry : WheelNode, PoolAllocated<Entry> {
         Entry* allPrev = nullptr;  // every record not yet freed (first_)
         Entry* allNext = nullptr;
         Entry* objectPrev = nullptr;  // the object's running routines (byObject_)

@@ -18,10 +18,6 @@ Scheduler::Entry::Entry(double dueAt, unsigned long long callOrder, const Compon
       owner(by),
       repeatRate(rate) {}
 
-void* Scheduler::Entry::operator new(std::size_t) { return ComponentPool::Of<Entry>().Take(); }
-
-void Scheduler::Entry::operator delete(void* record) { ComponentPool::Of<Entry>().Give(record); }
-
 Scheduler::~Scheduler() {
     std::vector<WheelNode*> left;
     auto all = [](WheelNode&) { return true; };

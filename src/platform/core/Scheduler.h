@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/InlineCall.h"
 #include "platform/core/Operations.h"
 #include "platform/core/Ref.h"
@@ -47,7 +48,8 @@ private:
     // A record begins on a cache line, and what cancelling a call reads lies in its
     // first two: the wheel's links, the owner's list, and where the call and the key
     // begin (all their destructors read).
-    struct alignas(64) Entry : WheelNode {
+    // Records lie together in a pool of their own (see ComponentPool).
+    struct alignas(64) Entry : WheelNode, PoolAllocated<Entry> {
         bool inOwnerList = false;
         bool batched = false;    // taken out of the wheel by the running RunDue
         bool cancelled = false;  // run, or cancelled while batched
@@ -63,9 +65,6 @@ private:
 
         Entry(double due, unsigned long long order, const Component* owner, ObjectHandle life,
               double repeatRate, OpKey&& key, InlineCall&& call);
-        // Records lie together in a pool of their own (see ComponentPool).
-        static void* operator new(std::size_t bytes);
-        static void operator delete(void* record);
 
         bool Live() const { return !cancelled && HandleTable::Alive(ownerLife); }
     };

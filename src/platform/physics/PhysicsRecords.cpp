@@ -1,6 +1,5 @@
 #include "platform/physics/PhysicsRecords.h"
 
-#include "platform/core/ComponentPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SafeAccess.h"
 #include "platform/core/Transform.h"
@@ -11,17 +10,6 @@
 #include <algorithm>
 
 namespace rf {
-
-void* ColliderRecord::operator new(std::size_t) {
-    return ComponentPool::Of<ColliderRecord>().Take();
-}
-void ColliderRecord::operator delete(void* record) {
-    ComponentPool::Of<ColliderRecord>().Give(record);
-}
-void* BodyRecord::operator new(std::size_t) { return ComponentPool::Of<BodyRecord>().Take(); }
-void BodyRecord::operator delete(void* record) { ComponentPool::Of<BodyRecord>().Give(record); }
-void* TransformLink::operator new(std::size_t) { return ComponentPool::Of<TransformLink>().Take(); }
-void TransformLink::operator delete(void* link) { ComponentPool::Of<TransformLink>().Give(link); }
 
 void BulletDelete::operator()(btCollisionObject* p) const { delete p; }
 void BulletDelete::operator()(btRigidBody* p) const { delete p; }

@@ -52,7 +52,7 @@ struct BodyRecord;
 // or followed transforms takes slots from a chunk, not one allocation each.
 using RecordList = std::vector<ColliderRecord*, PooledAllocator<ColliderRecord*>>;
 
-struct ColliderRecord {
+struct ColliderRecord : PoolAllocated<ColliderRecord> {
     Collider* collider = nullptr;
     std::uint32_t id = 0;  // order of joining; pairs and query results are sorted by it
     size_t slot = 0;       // index in the world's list
@@ -71,12 +71,9 @@ struct ColliderRecord {
     // The last transform write taken up: the object's world serial, or on a body the
     // newest write between the collider and the body (see RelativeSerial).
     std::uint64_t stamp = 0;
-
-    static void* operator new(std::size_t bytes);
-    static void operator delete(void* record);
 };
 
-struct BodyRecord {
+struct BodyRecord : PoolAllocated<BodyRecord> {
     Rigidbody* body = nullptr;
     size_t slot = 0;
     BulletPtr<btRigidBody> rb;
@@ -93,19 +90,13 @@ struct BodyRecord {
     glm::vec3 preVelocity{0.f};  // at the start of the last step, for contact speeds
     glm::vec3 preAngularVelocity{0.f};
     glm::vec3 pendingAngularAcceleration{0.f};
-
-    static void* operator new(std::size_t bytes);
-    static void operator delete(void* record);
 };
 
 // What the world keeps of one transform it follows (its MoveList data): the body on
 // its object and the colliders there. A step takes up only the transforms that moved.
-struct TransformLink {
+struct TransformLink : PoolAllocated<TransformLink> {
     BodyRecord* body = nullptr;
     RecordList colliders;
-
-    static void* operator new(std::size_t bytes);
-    static void operator delete(void* link);
 };
 
 // What the world's parts tell each other between steps.
