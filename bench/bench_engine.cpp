@@ -14,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -42,15 +45,17 @@ class Sleeper : public Behaviour {
 public:
     int wakes = 0;
     void Later() { ++wakes; }
-    Routine Wait() {
+    Routine Wait(float seconds) {
         for (;;) {
-            co_await WaitForSeconds{1000.f};
+            co_await WaitForSeconds{seconds};
             ++wakes;
         }
     }
 };
 
-enum class Kind { Mover, Sleeper, SleeperWithRoutine };
+// A SleeperWithRoutine's routine waits 1000 game seconds; a LongSleeper's as long as
+// its delayed calls, longer than any object of these benchmarks lives.
+enum class Kind { Mover, Sleeper, SleeperWithRoutine, LongSleeper };
 
 void Fill(GameObject& o, Kind kind) {
     if (kind == Kind::Mover) {
@@ -62,7 +67,8 @@ void Fill(GameObject& o, Kind kind) {
     auto& s = o.AddComponent<Sleeper>();
     s.Invoke(&Sleeper::Later, 1e6f);
     s.Invoke(&Sleeper::Later, 2e6f);
-    if (kind == Kind::SleeperWithRoutine) s.StartCoroutine(s.Wait());
+    if (kind == Kind::SleeperWithRoutine) s.StartCoroutine(s.Wait(1000.f));
+    if (kind == Kind::LongSleeper) s.StartCoroutine(s.Wait(1e6f));
 }
 
 struct World {
@@ -110,7 +116,9 @@ BENCHMARK(BM_WaitingRoutine)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("objec
 
 // Destroy one object (with its delayed calls and routine) and make one, then the
 // frame that carries the destruction out. The frame itself is nearly free: nothing
-// in the scene runs Update.
+// in the scene runs Update, and no wait comes due (at 100k objects an object lives
+// about 1,700 game seconds, long enough for a 1000-second wait to end once: the
+// cycle would then time a routine's wake as well, one a frame).
 // One cycle of the benchmark below, a function of its own so that its instructions
 // can be counted apart from the scene's set-up (bench/count-instructions ...
 // DestroyAndCreateOnce).
@@ -118,7 +126,7 @@ BENCHMARK(BM_WaitingRoutine)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("objec
                                             size_t& next) {
     Destroy(live[next].Get());
     GameObject& made = GameObject::Create("Unit");
-    Fill(made, Kind::SleeperWithRoutine);
+    Fill(made, Kind::LongSleeper);
     live[next] = Ref<GameObject>(&made);
     next = (next + 1) % live.size();
     world.Step();
@@ -126,7 +134,7 @@ BENCHMARK(BM_WaitingRoutine)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("objec
 
 void BM_DestroyAndCreate(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
-    World world(objects, Kind::SleeperWithRoutine);
+    World world(objects, Kind::LongSleeper);
     std::vector<Ref<GameObject>> live;
     for (GameObject* o : world.engine->activeScene().Objects()) live.emplace_back(o);
     size_t next = 0;
@@ -139,6 +147,35 @@ BENCHMARK(BM_DestroyAndCreate)
     ->Arg(100000)
     ->ArgName("objects")
     ->Apply(FixedIterations);
+
+// The raw baseline of the row above: one read of memory last touched a scene's worth
+// of work ago, whose address comes from the read before (as an object's end reads
+// its component list, then the component, then the component's calls). The memory
+// is as large as the scene of the same number of objects (about 1.5 KB an object:
+// object, transform, component, two call records, routine record and frame, handle
+// slots), one read per cache line in a shuffled ring.
+void BM_ColdRead(benchmark::State& state) {
+    struct alignas(64) Line {
+        Line* next;
+    };
+    constexpr size_t kBytesPerObject = 1536;
+    const size_t lines = static_cast<size_t>(state.range(0)) * kBytesPerObject / sizeof(Line);
+    std::vector<Line> ring(lines);
+    std::vector<size_t> order(lines);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::shuffle(order.begin(), order.end(), std::mt19937_64(7));
+    for (size_t i = 0; i < lines; ++i) ring[order[i]].next = &ring[order[(i + 1) % lines]];
+    constexpr int kReadsPerIteration = 64;
+    Line* at = &ring[order[0]];
+    for (auto _ : state) {
+        for (int i = 0; i < kReadsPerIteration; ++i) at = at->next;
+        benchmark::DoNotOptimize(at);
+    }
+    state.counters["ns_per_read"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kReadsPerIteration,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ColdRead)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("objects");
 
 // Ending a whole scene: every object gets OnDisable and OnDestroy.
 void BM_DestroyScene(benchmark::State& state) {
