@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
-    rf::AdsContent::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "ads.json");
+    // Only a crash or a sanitizer's report fails; what it reads is not judged here.
+    (void)rf::AdsContent::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                "ads.json");
     return 0;
 }

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
-    rf::LevelContent::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
-                            "levels.json");
+    // Only a crash or a sanitizer's report fails; what it reads is not judged here.
+    (void)rf::LevelContent::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                  "levels.json");
     return 0;
 }

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto save = Folder() / "save.db";
     Write(save, data, mainSize);
     Write(save.string() + "-wal", data + mainSize, size - mainSize);
-    rf::savefile::SalvageRows(save);
-    rf::savefile::CheckJournal(save);
+    // What they find is not judged here: only a crash or a sanitizer's report fails.
+    (void)rf::savefile::SalvageRows(save);
+    (void)rf::savefile::CheckJournal(save);
     return 0;
 }
