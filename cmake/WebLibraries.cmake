@@ -43,6 +43,9 @@ endif()
 
 # Headers the distribution's Emscripten lacks in their C++20 form.
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-include")
+# Its compiler finds the coroutine types of web-include/coroutine in std::experimental
+# and says, once per file, that a later LLVM drops them: true, and nothing to do here.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # No -fexceptions: the game reads its content without exceptions, and Emscripten's
 # exception catching wraps calls in JavaScript frames that give back the C stack when

@@ -58,7 +58,9 @@ void KeyShortcut::Update() {
     // Consumed only by a button that takes it, so a covered or hidden twin leaves it
     // to the one shown; both pressed together press once.
     if ((keyDown || padDown) && Reachable(*button) && !OneInFront(keyDown, padDown)) {
-        const bool fresh = (keyDown && Consume(KeyId(key))) | (padDown && Consume(PadId(pad)));
+        const bool keyFresh = keyDown && Consume(KeyId(key));
+        const bool padFresh = padDown && Consume(PadId(pad));
+        const bool fresh = keyFresh || padFresh;
         if (fresh && !hold) {
             button->Click();
         } else if (fresh && !button->isPressed()) {

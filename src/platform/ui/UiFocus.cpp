@@ -192,9 +192,10 @@ void UiFocus::RunPhase(FramePhase) {
         return;
     }
     if (!current) return;  // the highlighted button went: the press is the shortcuts'
-    const bool fresh = (confirmKey && KeyShortcut::TakeKey(KeyCode::Return)) |
-                       (confirmPad && KeyShortcut::TakePad(GamepadButton::A));
-    if (fresh) current->button->Click();
+    // Both are taken, so that a key and a button pressed together click once.
+    const bool keyFresh = confirmKey && KeyShortcut::TakeKey(KeyCode::Return);
+    const bool padFresh = confirmPad && KeyShortcut::TakePad(GamepadButton::A);
+    if (keyFresh || padFresh) current->button->Click();
 }
 
 }  // namespace rf
