@@ -26,7 +26,6 @@ namespace {
 using Shape = PrimitiveShape;
 using Mode = AnimatorCondition::Mode;
 constexpr glm::vec4 kGunMetal{0.2f, 0.2f, 0.22f, 1.f};
-const glm::quat kNoTurn(1.f, 0.f, 0.f, 0.f);
 
 glm::vec4 Darker(glm::vec4 color) { return {glm::vec3(color) * 0.6f, color.w}; }
 

@@ -31,7 +31,7 @@ namespace {
 
 using Kit = SceneKit;
 
-constexpr glm::vec2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f}, kLeft{0.f, 0.5f};
+constexpr glm::vec2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f};
 constexpr glm::vec4 kPad{1.f, 1.f, 1.f, 0.22f};
 constexpr glm::vec4 kKnob{0.9f, 0.92f, 1.f, 0.7f};
 constexpr glm::vec4 kPower{0.55f, 0.2f, 0.7f, 1.f};

@@ -25,7 +25,7 @@ using Kit = SceneKit;
 
 // Anchors (and pivots) in the parent's rectangle.
 constexpr glm::vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
-constexpr glm::vec2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f}, kCenter{0.5f, 0.5f};
+constexpr glm::vec2 kBottomRight{1.f, 0.f}, kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kRight{1.f, 0.5f};
 
 constexpr glm::vec4 kBox{0.05f, 0.07f, 0.12f, 0.85f};
