@@ -3,6 +3,7 @@
 // tearing a whole scene down, and handing out pooled copies. Each object of the
 // scenes below keeps two delayed calls pending far ahead, as the game's spawners and
 // dialogs do, so that the delayed-call queue is as large as the scene.
+#include "FixedIterations.h"
 #include "ManualEngine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
@@ -25,13 +26,7 @@ namespace {
 
 using namespace rf;
 
-// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
-// that counts of instructions (bench/count-instructions) cover the same work in
-// each build.
-void FixedIterations(benchmark::internal::Benchmark* b) {
-    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
-        b->Iterations(std::atoi(n));
-}
+using bench::FixedIterations;
 
 class Mover : public Behaviour {
 public:

@@ -3,6 +3,7 @@
 // the right, guns firing, and the form's climb held where it has one. Twenty enemy
 // robots around the player are engaged with it (they chase it and shoot), and the
 // player cannot die, so every form is measured moving and fighting, never frozen.
+#include "FixedIterations.h"
 #include "ManualEngine.h"
 #include "enemies/EnemyRobotShooter.h"
 #include "forms/DragonFlyController.h"
@@ -31,14 +32,7 @@ namespace {
 
 using namespace rf;
 
-// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
-// that counts of instructions (bench/count-instructions) cover the same frames in
-// each configuration.
-void FixedIterations(benchmark::internal::Benchmark* b) {
-    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
-        b->Iterations(std::atoi(n));
-}
-
+using bench::FixedIterations;
 
 enum class Form { Robot, Car, Tank, Helicopter, Jet, Bus, DragonWalking, DragonFlying, Tree };
 

@@ -13,6 +13,7 @@
 // mediator lives on); a menu frame; a frozen level frame (time scale 0); and start-up,
 // from an empty engine to the first frame of the level or the menu, with the
 // layout's navmesh built by Recast and with it kept from an earlier run.
+#include "FixedIterations.h"
 #include "ManualEngine.h"
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyRobotShooter.h"
@@ -70,14 +71,7 @@ namespace {
 
 using namespace rf;
 
-// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations, so
-// that counts of instructions (bench/count-instructions) cover the same frames in
-// each configuration.
-void FixedIterations(benchmark::internal::Benchmark* b) {
-    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
-        b->Iterations(std::atoi(n));
-}
-
+using bench::FixedIterations;
 
 constexpr float kFrame = 0.02f;
 

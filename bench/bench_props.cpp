@@ -3,6 +3,7 @@
 // physics step's sync and the renderer's gathering are timed apart, for N = 0 (the
 // baseline: only the 100), 1,000, 10,000 and 100,000: what they cost should follow
 // the 100 that moved, not the N that stood still.
+#include "FixedIterations.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -27,12 +28,7 @@ using namespace rf;
 
 constexpr int kMoving = 100;
 
-// With ROBOTFORMS_BENCH_ITERATIONS=N the gathering runs exactly N iterations, so that
-// counts of instructions (bench/count-instructions) cover the same frames.
-void FixedIterations(benchmark::internal::Benchmark* b) {
-    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
-        b->Iterations(std::atoi(n));
-}
+using bench::FixedIterations;
 
 struct Props {
     std::unique_ptr<Engine> engine;

@@ -7,6 +7,7 @@
 // both go through MeasuredSteps, never inlined, so that bench/count-instructions can
 // count them alone (ITERATIONS=1 bench/count-instructions build/rel/bench_stacking
 // BM_Stacking MeasuredSteps).
+#include "FixedIterations.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -39,11 +40,7 @@ glm::vec3 BoxPosition(int index) {
     return {(tower % kRow) * kSpacing, 0.5f + level, (tower / kRow) * kSpacing};
 }
 
-// With ROBOTFORMS_BENCH_ITERATIONS=N every benchmark runs exactly N iterations.
-void FixedIterations(benchmark::internal::Benchmark* b) {
-    if (const char* n = std::getenv("ROBOTFORMS_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
-        b->Iterations(std::atoi(n));
-}
+using bench::FixedIterations;
 
 [[gnu::noinline]] void MeasuredSteps(const std::function<void()>& steps) { steps(); }
 

@@ -61,14 +61,18 @@ void Scheduler::Unlink(Entry& e) {
     e.inOwnerList = false;
 }
 
-void Scheduler::Drop(Entry& e) {
-    Unlink(e);
+void Scheduler::Release(Entry& e) {
     if (e.batched) {
         e.cancelled = true;
         return;
     }
     wheel_.Remove(e);
     delete &e;
+}
+
+void Scheduler::Drop(Entry& e) {
+    Unlink(e);
+    Release(e);
 }
 
 void Scheduler::Add(const Component& owner, OpKey&& key, InlineCall&& call, double now,
@@ -79,8 +83,8 @@ void Scheduler::Add(const Component& owner, OpKey&& key, InlineCall&& call, doub
 
 void Scheduler::Cancel(const Component& owner) {
     if (!owner.IsAlive()) return;
-    // The whole list goes: it is emptied at its head, and each call only leaves the
-    // wheel (a batched one is marked for the running RunDue, as Drop does).
+    // The whole list goes: it is emptied at its head, and each call is only released
+    // (no neighbour in the list is relinked).
     HandleTable::Slot& slot = HandleTable::SlotOf(owner.Handle().index);
     auto* e = static_cast<Entry*>(slot.calls);
     slot.calls = nullptr;
@@ -92,12 +96,7 @@ void Scheduler::Cancel(const Component& owner) {
         }
         e->inOwnerList = false;
         e->ownerPrev = e->ownerNext = nullptr;
-        if (e->batched) {
-            e->cancelled = true;
-        } else {
-            wheel_.Remove(*e);
-            delete e;
-        }
+        Release(*e);
         e = next;
     }
 }

@@ -75,8 +75,10 @@ private:
     // Takes the call off its owner's list. An owner that ended without the engine
     // (its slot may hold another object by now) is left alone.
     static void Unlink(Entry& entry);
-    // Out of the wheel and its owner's list, and freed; a batched call is only marked,
-    // as the running RunDue still holds it.
+    // Out of the wheel and freed; a batched call is only marked, as the running RunDue
+    // still holds it.
+    void Release(Entry& entry);
+    // Off its owner's list, then released.
     void Drop(Entry& entry);
 
     TimingWheel wheel_;
